@@ -1,0 +1,223 @@
+#include "audio_module_base.h"
+
+#include <cstring>
+#include <new>
+
+namespace corvane {
+namespace {
+
+constexpr float kDefaultSampleRate = 44100.0f;  // Hz
+constexpr int32_t kDefaultBlockSize = 1024;     // samples
+
+// Set up by opcode 13 for whichever object asked last.
+ProcessBindingInfo sharedBindingInfo;
+
+extern "C" CorvaneWord doNothingProcess(void*, int32_t, int32_t) { return 0; }
+
+extern "C" CorvaneWord audioDispatcher(void* record, int32_t opcode, CorvaneWord a, int32_t b,
+                                       void* c, float d) {
+    if (record == nullptr) {
+        return 0;
+    }
+    void* object = static_cast<AudioHostRecord*>(record)->object;
+    if (object == nullptr) {
+        return 0;
+    }
+    try {
+        return AudioModuleBase::fromObject(object)->dispatch(opcode, a, b, c, d);
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" void audioEventFunction(void* object, HostEvent* event) {
+    if (object == nullptr || event == nullptr) {
+        return;
+    }
+    try {
+        AudioModuleBase::fromObject(object)->handleEvent(*event);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+AudioModuleBase::AudioModuleBase(HostCallback callback, int32_t hostValue)
+    : hostCallback_(callback) {
+    processBinding_.function = doNothingProcess;
+    std::memset(&block_.record, 0, sizeof block_.record);
+    block_.record.magic = kAudioRecordMagic;
+    block_.record.version = 1;
+    block_.record.hostValue = hostValue;
+    block_.record.object = this;
+    block_.record.dispatcher = audioDispatcher;
+    block_.record.eventFunction = audioEventFunction;
+    block_.record.processFunction = doNothingProcess;
+    block_.sampleRate = kDefaultSampleRate;
+    block_.blockSize = kDefaultBlockSize;
+}
+
+AudioModuleBase::~AudioModuleBase() { delete[] pins_; }
+
+int32_t AudioModuleBase::pinStatusChanged(PinState&) { return 0; }
+
+void AudioModuleBase::handleEvent(HostEvent& event) {
+    switch (event.kind) {
+        case kHostEventPinStatus: {
+            // A target that names no bound pin has nothing to notify.
+            if (event.target < 0 || event.target >= pinCount_) {
+                return;
+            }
+            PinState* target = pin(static_cast<int32_t>(event.target));
+            if (target != nullptr) {
+                target->statusChanged(event.value);
+            }
+            return;
+        }
+        case 2:
+            onEventKind2(event.head, event.value, event.extra);
+            return;
+        default:
+            // Kind 21 would name an operation to run by address; this module
+            // publishes none, so such an address can only come from bad data.
+            return;
+    }
+}
+
+CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c,
+                                      float d) {
+    switch (opcode) {
+        case kAudioOpen:
+            open();
+            return 0;
+        case kAudioClose:
+            close();
+            delete this;
+            return 1;
+        case kAudioSetSampleRate:
+            setSampleRate(d);
+            return 0;
+        case kAudioSetBlockSize:
+            setBlockSize(b);
+            return 0;
+        case kAudioGetPinProperties:
+            if (c == nullptr) {
+                return 0;
+            }
+            return getPinProperties(static_cast<int32_t>(a), *static_cast<PinDescriptor*>(c))
+                       ? 1
+                       : 0;
+        case kAudioOpcode8:
+            onOpcode8();
+            if (a > 0) {
+                onOpcode8Value(static_cast<int32_t>(a));
+            }
+            return 0;
+        case kAudioOpcode12:
+            onOpcode12(b, a, c);
+            return 0;
+        case kAudioGetProcessBinding:
+            sharedBindingInfo.first = 1;
+            sharedBindingInfo.second = 16;
+            sharedBindingInfo.binding = &processBinding_;
+            sharedBindingInfo.last = 0;
+            return reinterpret_cast<CorvaneWord>(&sharedBindingInfo);
+        default:
+            return 0;
+    }
+}
+
+void AudioModuleBase::open() { buildPins(); }
+void AudioModuleBase::close() {}
+void AudioModuleBase::reservedOperation(int32_t, int32_t) {}
+void AudioModuleBase::setSampleRate(float rate) { block_.sampleRate = rate; }
+void AudioModuleBase::setBlockSize(int32_t size) { block_.blockSize = size; }
+float AudioModuleBase::sampleRate() const { return block_.sampleRate; }
+int32_t AudioModuleBase::blockSize() const { return block_.blockSize; }
+bool AudioModuleBase::getPinProperties(int32_t, PinDescriptor&) { return false; }
+bool AudioModuleBase::reservedQueryA(int32_t) { return false; }
+bool AudioModuleBase::reservedQueryB(int32_t) { return false; }
+void AudioModuleBase::onOpcode8() {}
+void AudioModuleBase::onOpcode8Value(int32_t) {}
+void AudioModuleBase::onEventKind2(int32_t, int32_t, int16_t) {}
+void AudioModuleBase::onOpcode12(int32_t, CorvaneWord, void*) {}
+
+CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c,
+                                      float d) {
+    if (hostCallback_ == nullptr) {
+        return 0;
+    }
+    return hostCallback_(&block_.record, request, a, b, c, d);
+}
+
+PinState* AudioModuleBase::pin(int32_t index) {
+    if (pins_ == nullptr || index < 0 || index >= pinCount_) {
+        return nullptr;
+    }
+    return &pins_[index];
+}
+
+bool AudioModuleBase::describePin(int32_t index, PinDescriptor& descriptor) {
+    std::memset(&descriptor, 0, sizeof descriptor);
+    return getPinProperties(index, descriptor);
+}
+
+namespace {
+
+constexpr int32_t kFlagNoPinState = 0x400;
+constexpr int32_t kFlagKeepPinState = 0x8000;
+constexpr int32_t kFlagRepeatLast = 8;
+constexpr CorvaneWord kMaxPins = 0x7FFFFFFF;
+
+bool getsNoPinState(const PinDescriptor& descriptor) {
+    return (descriptor.flags & kFlagNoPinState) != 0 &&
+           (descriptor.flags & kFlagKeepPinState) == 0;
+}
+
+}  // namespace
+
+void AudioModuleBase::buildPins() {
+    const CorvaneWord count = callHost(kAudioRequestPinCount);
+    if (count > 0) {
+        // A host that cannot be given its pins gets none rather than a crash.
+        PinState* fresh = count <= kMaxPins ? new (std::nothrow) PinState[count] : nullptr;
+        delete[] pins_;
+        pins_ = fresh;
+        pinCount_ = fresh != nullptr ? static_cast<int32_t>(count) : 0;
+    }
+    PinDescriptor descriptor;
+    int32_t i = 0;
+    int32_t j = 0;
+    for (;; ++i) {
+        if (!describePin(i, descriptor) || j >= pinCount_) {
+            break;
+        }
+        if (!getsNoPinState(descriptor)) {
+            pins_[j].init(this, j, descriptor.type, descriptor.variable);
+            ++j;
+        }
+    }
+    describePin(i - 1, descriptor);
+    if (!getsNoPinState(descriptor) && (descriptor.flags & kFlagRepeatLast) != 0) {
+        for (; j < pinCount_; ++j) {
+            pins_[j].init(this, j, descriptor.type, nullptr);
+        }
+    }
+}
+
+CorvaneWord AudioModuleBase::setProcessFunction(ProcessFunction function, int32_t w1, int32_t w2,
+                                                int32_t w3) {
+    const bool sameWords = processBinding_.words[0] == w1 && processBinding_.words[1] == w2 &&
+                           processBinding_.words[2] == w3;
+    if (function == processBinding_.function && (function == nullptr || sameWords)) {
+        return 0;
+    }
+    processBinding_.function = function;
+    processBinding_.words[0] = w1;
+    processBinding_.words[1] = w2;
+    processBinding_.words[2] = w3;
+    block_.record.processFunction = function;
+    return callHost(kAudioRequestProcessChanged);
+}
+
+}  // namespace corvane

@@ -1,0 +1,74 @@
+// Base of the audio object: owns the host record, turns opcodes into virtual
+// operations, delivers events, keeps the pins and the current process function.
+#pragma once
+
+#include <cstdint>
+
+#include <corvane/audio_host_record.h>
+
+#include "pin_state.h"
+
+namespace corvane {
+
+// The current process function and three words that go with it.
+struct ProcessBinding {
+    ProcessFunction function = nullptr;
+    int32_t words[3] = {0, 0, 0};
+};
+
+class AudioModuleBase {
+public:
+    AudioModuleBase(HostCallback callback, int32_t hostValue);
+    virtual ~AudioModuleBase();
+
+    AudioModuleBase(const AudioModuleBase&) = delete;
+    AudioModuleBase& operator=(const AudioModuleBase&) = delete;
+
+    virtual int32_t pinStatusChanged(PinState& pin);
+    virtual void handleEvent(HostEvent& event);
+    virtual CorvaneWord dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d);
+    virtual void open();
+    virtual void close();
+    virtual void reservedOperation(int32_t, int32_t);
+    virtual void setSampleRate(float rate);
+    virtual void setBlockSize(int32_t size);
+    virtual float sampleRate() const;
+    virtual int32_t blockSize() const;
+    virtual bool getPinProperties(int32_t index, PinDescriptor& descriptor);
+    virtual bool reservedQueryA(int32_t);
+    virtual bool reservedQueryB(int32_t);
+    virtual void onOpcode8();
+    virtual void onOpcode8Value(int32_t value);
+    virtual void onEventKind2(int32_t head, int32_t value, int16_t extra);
+    virtual void onOpcode12(int32_t b, CorvaneWord a, void* c);
+
+    CorvaneWord callHost(int32_t request, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
+                         float d = 0.0f);
+
+    // Null when the index names no bound pin.
+    PinState* pin(int32_t index);
+    int32_t pinCount() const { return pinCount_; }
+
+    bool describePin(int32_t index, PinDescriptor& descriptor);
+    void buildPins();
+    CorvaneWord setProcessFunction(ProcessFunction function, int32_t w1 = 0, int32_t w2 = 0,
+                                   int32_t w3 = 0);
+
+    AudioHostRecord* hostRecord() { return &block_.record; }
+    const ProcessBinding& processBinding() const { return processBinding_; }
+
+    // The object behind the address that the host passes to process and
+    // event functions.
+    static AudioModuleBase* fromObject(void* object) {
+        return static_cast<AudioModuleBase*>(object);
+    }
+
+private:
+    HostCallback hostCallback_;
+    AudioRecordBlock block_;  // the host record, then sampleRate and blockSize
+    PinState* pins_ = nullptr;
+    ProcessBinding processBinding_;
+    int32_t pinCount_ = 0;  // entries of pins_
+};
+
+}  // namespace corvane

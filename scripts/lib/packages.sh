@@ -1,0 +1,38 @@
+# Sourced by the scripts: installs the Debian packages a script needs when it
+# runs as root, or names them and fails otherwise.
+
+apt_updated=0
+
+# need_packages PACKAGE...   (PACKAGE may carry an architecture, e.g. wine32:i386)
+need_packages() {
+    missing=""
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "missing packages; install them with:" >&2
+        echo "  sudo dpkg --add-architecture i386 && sudo apt-get update && sudo apt-get install -y$missing" >&2
+        exit 1
+    fi
+    case "$missing" in
+        *:i386*)
+            dpkg --print-foreign-architectures | grep -qx i386 || { dpkg --add-architecture i386; apt_updated=0; } ;;
+    esac
+    if [ "$apt_updated" -eq 0 ]; then
+        echo "== apt-get update"
+        apt-get update -q >/dev/null
+        apt_updated=1
+    fi
+    echo "== installing$missing"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
+}
+
+native_packages="cmake ninja-build g++ googletest libsndfile1-dev libpng-dev"
+win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+
+# Wine creates its prefix on first use; keep it quiet and free of dialogs.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "module/exports.h"
+
+TEST(ModuleProperties, PlaceholderBuilds) { SUCCEED(); }
