@@ -1,0 +1,276 @@
+// The audio session: the host's half of the conversation with an audio object.
+#include "core/audio_session.h"
+
+#include <cstring>
+
+#include "core/number_text.h"
+
+namespace corvane::host {
+namespace {
+
+// Each session tells its object a value of its own; request 18 echoes it.
+int32_t nextHostValue = 1;
+
+std::string copyText(const char* text) {
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+template <typename Value>
+void storeAt(void* variable, Value value) {
+    std::memcpy(variable, &value, sizeof value);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& module,
+                                                   const AudioSettings& settings,
+                                                   std::string& error) {
+    if (module.makeModule == nullptr) {
+        error = "the module has no makeModule";
+        return nullptr;
+    }
+    if (!(settings.sampleRate > 0.0f) || settings.blockSize <= 0) {
+        error = "sample rate and block size must be positive";
+        return nullptr;
+    }
+    std::unique_ptr<AudioSession> session(new AudioSession(module, settings));
+    void* made = nullptr;
+    {
+        PendingTarget pending(*session);
+        made = module.makeModule(0, kAudioObjectType, hostCallback(), session->hostValue_);
+    }
+    if (made == nullptr) {
+        error = "makeModule made no audio object";
+        return nullptr;
+    }
+    auto* record = static_cast<AudioHostRecord*>(made);
+    if (record->magic != kAudioRecordMagic || record->dispatcher == nullptr) {
+        // Not a record this host can talk to, so it cannot be closed either.
+        error = "makeModule returned something that is not an audio record";
+        return nullptr;
+    }
+    session->record_ = record;
+    registerRecord(record, *session);
+
+    session->dispatch(kAudioSetSampleRate, 0, 0, nullptr, settings.sampleRate);
+    session->dispatch(kAudioSetBlockSize, 0, settings.blockSize);
+    session->describePins();
+    for (HostPin& pin : session->pins_) {
+        session->storeDefault(pin);
+    }
+    session->dispatch(kAudioOpen);
+    for (const HostPin& pin : session->pins_) {
+        session->writeVariable(pin);
+    }
+    for (const HostPin& pin : session->pins_) {
+        if (pin.direction == kPinInput) {
+            session->notifyPin(pin.index, kPinStatusChanged);
+        }
+    }
+    return session;
+}
+
+AudioSession::AudioSession(const ModuleEntryPoints& module, const AudioSettings& settings)
+    : module_(module), settings_(settings), hostValue_(nextHostValue++) {}
+
+AudioSession::~AudioSession() {
+    close();
+}
+
+CorvaneWord AudioSession::close() {
+    if (record_ == nullptr) {
+        return 0;
+    }
+    // The object may still call the host while it closes.
+    const CorvaneWord result = dispatch(kAudioClose);
+    unregisterRecord(record_);
+    record_ = nullptr;
+    return result;
+}
+
+int32_t AudioSession::pinIndex(std::string_view name) const {
+    for (const HostPin& pin : pins_) {
+        if (pin.name == name) {
+            return pin.index;
+        }
+    }
+    return -1;
+}
+
+void AudioSession::setText(int32_t index, std::string text) {
+    HostPin* pin = findPin(index);
+    if (pin == nullptr || pin->type != kPinText) {
+        return;
+    }
+    pin->text = std::move(text);
+    writeVariable(*pin);
+    notifyPin(index, kPinStatusChanged);
+}
+
+void AudioSession::setChoice(int32_t index, int32_t value) {
+    HostPin* pin = findPin(index);
+    if (pin == nullptr || pin->type == kPinText || pin->type == kPinAudio) {
+        return;
+    }
+    pin->choice = value;
+    writeVariable(*pin);
+    notifyPin(index, kPinStatusChanged);
+}
+
+void AudioSession::setSignal(int32_t index, float value) {
+    HostPin* pin = findPin(index);
+    if (pin == nullptr || pin->type != kPinAudio) {
+        return;
+    }
+    pin->buffer.assign(pin->buffer.size(), value);
+    notifyPin(index, kPinStatusChanged);
+}
+
+void AudioSession::notifyPin(int32_t index, int32_t status) {
+    if (record_ == nullptr || record_->eventFunction == nullptr) {
+        return;
+    }
+    HostEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.kind = kHostEventPinStatus;
+    event.value = status;
+    event.target = index;
+    record_->eventFunction(record_->object, &event);
+}
+
+float* AudioSession::signal(int32_t index) {
+    HostPin* pin = findPin(index);
+    return pin != nullptr && pin->type == kPinAudio ? pin->buffer.data() : nullptr;
+}
+
+CorvaneWord AudioSession::process(int32_t offset, int32_t count) {
+    if (record_ == nullptr || offset < 0 || count < 0 || offset > settings_.blockSize - count) {
+        return 0;
+    }
+    // The object may have switched functions on any opcode or event.
+    const ProcessFunction current = record_->processFunction;
+    return current != nullptr ? current(record_->object, offset, count) : 0;
+}
+
+CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
+                                        float d) {
+    HostRequest entry;
+    entry.request = request;
+    entry.a = a;
+    entry.b = b;
+    entry.c = c;
+    entry.d = d;
+    switch (request) {
+        case kAudioRequestStateValue:
+            entry.answer = ++stateValues_;
+            break;
+        case kAudioRequestPinStorage:
+            if (const HostPin* pin = findPin(static_cast<int32_t>(a))) {
+                if (pin->type == kPinAudio) {
+                    entry.answer = reinterpret_cast<CorvaneWord>(pin->buffer.data());
+                } else if (pin->type == kPinText) {
+                    entry.answer = reinterpret_cast<CorvaneWord>(pin->text.c_str());
+                } else {
+                    entry.answer = pin->choice;
+                }
+            }
+            break;
+        case kAudioRequestPinCount:
+            entry.answer = static_cast<CorvaneWord>(pins_.size());
+            break;
+        case kAudioRequestCurveValue:
+            entry.answer = hostValue_;
+            break;
+        case kAudioRequestCurve:
+            entry.text = copyText(static_cast<const char*>(c));
+            break;
+        default:
+            // 0 (pin state), 10 (silent), 22 (process function changed) and
+            // anything unknown are noted and answered with 0.
+            break;
+    }
+    const CorvaneWord answer = entry.answer;
+    requests_.add(std::move(entry));
+    return answer;
+}
+
+CorvaneWord AudioSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    return record_->dispatcher(record_, opcode, a, b, c, d);
+}
+
+void AudioSession::describePins() {
+    for (int32_t index = 0; index < kMaxPins; ++index) {
+        PinDescriptor descriptor;
+        std::memset(&descriptor, 0, sizeof descriptor);
+        if (dispatch(kAudioGetPinProperties, index, 0, &descriptor) == 0) {
+            return;
+        }
+        HostPin pin;
+        pin.index = index;
+        pin.name = copyText(descriptor.name);
+        pin.direction = descriptor.direction;
+        pin.type = descriptor.type;
+        pin.hasDefault = descriptor.defaultText != nullptr;
+        pin.defaultText = copyText(descriptor.defaultText);
+        pin.hasChoices = descriptor.choices != nullptr;
+        pin.choices = copyText(descriptor.choices);
+        pin.flags = descriptor.flags;
+        pin.variable = descriptor.variable;
+        pins_.push_back(std::move(pin));
+    }
+}
+
+void AudioSession::storeDefault(HostPin& pin) {
+    switch (pin.type) {
+        case kPinAudio: {
+            double volts = 0.0;
+            if (pin.direction != kPinInput || !parseDecimal(pin.defaultText, volts)) {
+                volts = 0.0;
+            }
+            pin.buffer.assign(static_cast<std::size_t>(settings_.blockSize),
+                              static_cast<float>(volts / kVoltsPerUnit));
+            break;
+        }
+        case kPinText:
+            pin.text = pin.defaultText;
+            break;
+        default: {
+            int64_t value = 0;
+            pin.choice = parseInteger(pin.defaultText, value) ? static_cast<int32_t>(value) : 0;
+            break;
+        }
+    }
+}
+
+void AudioSession::writeVariable(const HostPin& pin) {
+    if (pin.variable == nullptr) {
+        return;
+    }
+    switch (pin.type) {
+        case kPinText:
+            storeAt(pin.variable, pin.text.c_str());
+            break;
+        case kPinAudio:
+            storeAt(pin.variable, pin.buffer.data());
+            break;
+        case kPinEnumeration:
+            storeAt(pin.variable, static_cast<int16_t>(pin.choice));
+            break;
+        case kPinByte:
+            storeAt(pin.variable, static_cast<uint8_t>(pin.choice));
+            break;
+        case kPinWord6:
+        case kPinWord8:
+            storeAt(pin.variable, static_cast<int32_t>(pin.choice));
+            break;
+        default:
+            // Types without a data layout known to this host stay untouched.
+            break;
+    }
+}
+
+HostPin* AudioSession::findPin(int32_t index) {
+    return index >= 0 && index < static_cast<int32_t>(pins_.size()) ? &pins_[index] : nullptr;
+}
+
+}  // namespace corvane::host

@@ -1,0 +1,116 @@
+// One audio object driven by the host: made, configured, opened, fed and
+// played block by block, closed.
+#pragma once
+
+#include <corvane/audio_host_record.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/callback_directory.h"
+#include "core/module_library.h"
+#include "core/request_log.h"
+
+namespace corvane::host {
+
+struct AudioSettings {
+    float sampleRate = 48000.0f;  // Hz
+    int32_t blockSize = 64;       // samples per process call at most
+};
+
+// Statuses the host reports with a pin change. What they mean is the host's
+// own choice; the object keeps the last one.
+enum PinStatus : int32_t {
+    kPinStatusChanged = 1,   // a one-off change of the pin's value
+    kPinStatusStreaming = 2  // the data now changes from sample to sample
+};
+
+// One pin as the object described it, with the data the host keeps for it.
+struct HostPin {
+    int32_t index = 0;
+    std::string name;
+    int32_t direction = kPinInput;
+    int32_t type = 0;
+    bool hasDefault = false;
+    std::string defaultText;
+    bool hasChoices = false;
+    std::string choices;
+    int32_t flags = 0;
+    void* variable = nullptr;  // in the object; the host writes the pin's data here
+
+    std::vector<float> buffer;  // audio pins: blockSize samples
+    std::string text;           // text pins: the host owns the text and keeps it alive
+    int32_t choice = 0;         // enumerations and the small value types
+};
+
+class AudioSession final : public CallbackTarget {
+  public:
+    // A signal value v stands for 10·v volts.
+    static constexpr double kVoltsPerUnit = 10.0;
+    static constexpr int32_t kMaxPins = 256;
+    static constexpr int32_t kAudioObjectType = 1;
+
+    // Makes the audio object, sets its sample rate and block size, learns
+    // its pins, opens it, stores every pin's default data and reports each
+    // input pin as changed. Null with a one-line reason on failure.
+    static std::unique_ptr<AudioSession> create(const ModuleEntryPoints& module,
+                                                const AudioSettings& settings, std::string& error);
+
+    ~AudioSession();
+    AudioSession(const AudioSession&) = delete;
+    AudioSession& operator=(const AudioSession&) = delete;
+
+    // Opcode 1; the record is gone afterwards. Returns the opcode's result,
+    // or 0 when the object was already closed.
+    CorvaneWord close();
+    bool isOpen() const { return record_ != nullptr; }
+
+    const std::vector<HostPin>& pins() const { return pins_; }
+    int32_t pinIndex(std::string_view name) const;  // -1 when there is none
+
+    // Change a pin's data, then report the change. The text is in place, in
+    // the host's own storage, before the object hears of it.
+    void setText(int32_t pin, std::string text);
+    void setChoice(int32_t pin, int32_t value);
+    void setSignal(int32_t pin, float value);  // fills the whole buffer
+    void notifyPin(int32_t pin, int32_t status);
+
+    // The pin's buffer of blockSize samples, for streaming inputs and
+    // reading outputs; null for pins without one.
+    float* signal(int32_t pin);
+
+    // Calls the record's current process function for samples
+    // offset .. offset + count - 1. A range outside the buffers is not
+    // passed on (result 0).
+    CorvaneWord process(int32_t offset, int32_t count);
+
+    const AudioHostRecord* record() const { return record_; }
+    const AudioSettings& settings() const { return settings_; }
+    int32_t hostValue() const { return hostValue_; }
+    RequestLog& requests() { return requests_; }
+    const RequestLog& requests() const { return requests_; }
+
+    CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
+
+  private:
+    AudioSession(const ModuleEntryPoints& module, const AudioSettings& settings);
+
+    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
+                         float d = 0.0f);
+    void describePins();
+    void storeDefault(HostPin& pin);
+    void writeVariable(const HostPin& pin);
+    HostPin* findPin(int32_t index);
+
+    ModuleEntryPoints module_;
+    AudioSettings settings_;
+    int32_t hostValue_;
+    AudioHostRecord* record_ = nullptr;
+    std::vector<HostPin> pins_;
+    RequestLog requests_;
+    CorvaneWord stateValues_ = 0;  // answers to request 3 so far
+};
+
+}  // namespace corvane::host

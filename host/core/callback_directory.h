@@ -1,0 +1,42 @@
+// The host's one callback: finds the session that owns the calling record.
+#pragma once
+
+#include <corvane/host_callback.h>
+
+namespace corvane::host {
+
+// Anything that answers an object's host requests: the audio session now,
+// the editor session later. Each registers the record address its object
+// calls with.
+class CallbackTarget {
+  public:
+    virtual CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
+                                      float d) = 0;
+
+  protected:
+    ~CallbackTarget() = default;
+};
+
+// The function every object gets from makeModule. Requests from a record
+// that no session owns are answered with 0.
+HostCallback hostCallback();
+
+void registerRecord(const void* record, CallbackTarget& target);
+void unregisterRecord(const void* record);
+
+// An object may call the host from inside makeModule, before the host knows
+// its record's address; while one of these lives, such requests go to the
+// session that is being created. One call at a time: the host makes objects
+// and calls into them from one thread.
+class PendingTarget {
+  public:
+    explicit PendingTarget(CallbackTarget& target);
+    ~PendingTarget();
+    PendingTarget(const PendingTarget&) = delete;
+    PendingTarget& operator=(const PendingTarget&) = delete;
+
+  private:
+    CallbackTarget* previous_;
+};
+
+}  // namespace corvane::host

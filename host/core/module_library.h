@@ -1,0 +1,54 @@
+// Loads a module file the way a host does and finds its two exports.
+#pragma once
+
+#include <corvane/module_properties.h>
+
+#include <memory>
+#include <string>
+
+namespace corvane::host {
+
+// The two functions a module file offers; everything else goes through the
+// records that makeModule returns.
+struct ModuleEntryPoints {
+    GetModulePropertiesFunction getModuleProperties = nullptr;
+    MakeModuleFunction makeModule = nullptr;
+};
+
+// What getModuleProperties(0) reports, copied out of the library's texts.
+struct ModuleInfo {
+    int32_t result = 0;
+    std::string name;
+    std::string identifier;
+    bool identifierIsName = false;  // the library handed out one pointer for both
+    std::string aboutText;
+    int32_t propertyFlags = 0;
+    int32_t propertyCode = 0;
+};
+
+class ModuleLibrary {
+  public:
+    // Null with a one-line reason when the file does not load or lacks an
+    // export. On Windows a Unix path that does not load as given is tried
+    // again on drive Z:, where wine maps the Unix file system.
+    static std::unique_ptr<ModuleLibrary> open(const std::string& path, std::string& error);
+
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    const std::string& path() const { return path_; }
+    const ModuleEntryPoints& entryPoints() const { return entryPoints_; }
+
+    // getModuleProperties(0) on a record the host cleared first.
+    ModuleInfo properties() const;
+
+  private:
+    ModuleLibrary(std::string path, void* handle, ModuleEntryPoints entryPoints);
+
+    std::string path_;
+    void* handle_;
+    ModuleEntryPoints entryPoints_;
+};
+
+}  // namespace corvane::host

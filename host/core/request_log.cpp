@@ -1,0 +1,32 @@
+// Request log: kept entries plus a count per request number.
+#include "core/request_log.h"
+
+namespace corvane::host {
+
+void RequestLog::add(HostRequest entry) {
+    ++counts_[entry.request];
+    if (entries_.size() < kMaxEntries) {
+        entries_.push_back(std::move(entry));
+    }
+}
+
+void RequestLog::clear() {
+    entries_.clear();
+    counts_.clear();
+}
+
+std::size_t RequestLog::count(int32_t request) const {
+    const auto found = counts_.find(request);
+    return found != counts_.end() ? found->second : 0;
+}
+
+std::vector<int32_t> RequestLog::numbers() const {
+    std::vector<int32_t> numbers;
+    numbers.reserve(entries_.size());
+    for (const HostRequest& entry : entries_) {
+        numbers.push_back(entry.request);
+    }
+    return numbers;
+}
+
+}  // namespace corvane::host

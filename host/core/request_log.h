@@ -1,0 +1,42 @@
+// What the objects asked of the host, kept for inspection and tests.
+#pragma once
+
+#include <corvane/host_callback.h>
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace corvane::host {
+
+struct HostRequest {
+    int32_t request = 0;
+    CorvaneWord a = 0;
+    int32_t b = 0;
+    void* c = nullptr;
+    float d = 0.0f;
+    std::string text;  // a copy of c for requests that pass a text
+    CorvaneWord answer = 0;
+};
+
+class RequestLog {
+  public:
+    // Long renders make a request per block; past this many entries only the
+    // counts go on.
+    static constexpr std::size_t kMaxEntries = 10000;
+
+    void add(HostRequest entry);
+    void clear();
+
+    const std::vector<HostRequest>& entries() const { return entries_; }
+    std::size_t count(int32_t request) const;
+    // The request numbers of the kept entries, in order.
+    std::vector<int32_t> numbers() const;
+
+  private:
+    std::vector<HostRequest> entries_;
+    std::map<int32_t, std::size_t> counts_;
+};
+
+}  // namespace corvane::host
