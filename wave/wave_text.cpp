@@ -2,10 +2,13 @@
 #include "wave_text.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 #include <string>
+
+#include "decimal_format.h"
+#include "decimal_scan.h"
 
 namespace corvane {
 
@@ -17,35 +20,74 @@ const char* const defaultWaveText =
 
 namespace {
 
+// The text grid runs from -5 to 5; positions and levels are percent, ten per grid unit.
+constexpr double kGridHalf = 5.0;
+constexpr double kPercentPerUnit = 10.0;
+constexpr double kUnitPerPercent = 0.1;
+
+// The grid writer's single-precision constants and its scale of two decimals.
+constexpr float kGridStartX = -4.5f;
+constexpr float kGridStepX = 0.3f;
+constexpr float kTenth = 0.1f;
+constexpr float kHundredth = 0.01f;
+constexpr double kFullLevel = 100.0;
+constexpr double kHundredthsPerUnit = 100.0;
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Toward zero, clamped to the 32-bit range; NaN gives 0.
+std::int32_t truncateToInt32(double value) {
+    constexpr double kAboveMax = 2147483648.0;   // 2^31
+    constexpr double kBelowMin = -2147483649.0;  // -2^31 - 1
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= kAboveMax) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (value <= kBelowMin) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 float readField(std::string_view field) {
-    std::string copy(field);
-    return static_cast<float>(std::strtod(copy.c_str(), nullptr));
+    return static_cast<float>(scanDecimal(field).value);
+}
+
+// [begin, end) of a field that starts after the opening character and stops before the
+// closing one; without an opening character it starts at 0, and without a closing one
+// after its start it runs to the end.
+std::string_view cutField(std::string_view rest, std::size_t opening, std::size_t closing) {
+    const std::size_t begin = opening == kNotFound ? 0 : opening + 1;
+    const std::size_t end = closing == kNotFound || closing < begin ? rest.size() : closing;
+    return rest.substr(begin, end - begin);
+}
+
+void appendPair(std::string& text, double x, double y, void (*append)(std::string&, double)) {
+    text += '(';
+    append(text, x);
+    text += ',';
+    append(text, y);
+    text += ')';
 }
 
 }  // namespace
 
 void parseWaveText(HarmonicLevels& levels, std::string_view text) {
-    if (text.empty()) {
-        text = defaultWaveText;
-    }
-    std::string_view rest = text;
-    for (std::size_t i = 0; i < kHarmonicCount; ++i) {
+    std::string_view rest = text.empty() ? std::string_view(defaultWaveText) : text;
+    for (LevelPair& pair : levels) {
         const std::size_t open = rest.find('(');
         const std::size_t comma = rest.find(',');
         const std::size_t close = rest.find(')');
-        if (close == std::string_view::npos || close == 0) {
+        if (close == kNotFound || close == 0) {
             return;
         }
-        const std::size_t xBegin = open == std::string_view::npos ? 0 : open + 1;
-        const std::size_t xEnd =
-            comma == std::string_view::npos || comma < xBegin ? rest.size() : comma;
-        const std::size_t yBegin = comma == std::string_view::npos ? 0 : comma + 1;
-        const std::size_t yEnd = close < yBegin ? rest.size() : close;
-        const float x = readField(rest.substr(xBegin, xEnd - xBegin));
-        const float y = readField(rest.substr(yBegin, yEnd - yBegin));
-        levels[i].position = static_cast<float>((static_cast<double>(x) + 5.0) * 10.0);
-        levels[i].level = static_cast<float>((5.0 - static_cast<double>(y)) * 10.0);
-        rest = rest.substr(close + 1);
+        const float x = readField(cutField(rest, open, comma));
+        const float y = readField(cutField(rest, comma, close));
+        pair.position = static_cast<float>((static_cast<double>(x) + kGridHalf) * kPercentPerUnit);
+        pair.level = static_cast<float>((kGridHalf - static_cast<double>(y)) * kPercentPerUnit);
+        rest.remove_prefix(close + 1);
         if (rest.empty()) {
             return;
         }
@@ -54,30 +96,27 @@ void parseWaveText(HarmonicLevels& levels, std::string_view text) {
 
 WaveText formatWaveText(const HarmonicLevels& levels) {
     WaveText text;
-    char buffer[128];
     for (const LevelPair& pair : levels) {
-        const double x = static_cast<double>(pair.position) * 0.1 - 5.0;
-        const double y = 5.0 - static_cast<double>(pair.level) * 0.1;
-        std::snprintf(buffer, sizeof buffer, "(%3.1f,%3.1f)", x, y);
-        text += buffer;
+        const double x = static_cast<double>(pair.position) * kUnitPerPercent - kGridHalf;
+        const double y = kGridHalf - static_cast<double>(pair.level) * kUnitPerPercent;
+        appendPair(text, x, y, appendFixedOneDecimal);
     }
     return text;
 }
 
 void streamWaveText(std::ostream& out, const HarmonicLevels& levels) {
-    float x = -4.5f;
-    char buffer[128];
     std::string text;
+    float x = kGridStartX;
     for (const LevelPair& pair : levels) {
-        const int xi = static_cast<int>(static_cast<double>(x) * 100.0);
-        const float xr = static_cast<float>(xi * static_cast<double>(0.01f));
-        const int yi = static_cast<int>(
-            ((100.0 - static_cast<double>(pair.level)) * static_cast<double>(0.1f) - 5.0) * 100.0);
-        const float yr = static_cast<float>(yi * static_cast<double>(0.01f));
-        std::snprintf(buffer, sizeof buffer, "(%g,%g)", static_cast<double>(xr),
-                      static_cast<double>(yr));
-        text += buffer;
-        x = static_cast<float>(static_cast<double>(x) + static_cast<double>(0.3f));
+        const std::int32_t xi = truncateToInt32(static_cast<double>(x) * kHundredthsPerUnit);
+        const float xr = static_cast<float>(xi * static_cast<double>(kHundredth));
+        const double y =
+            (kFullLevel - static_cast<double>(pair.level)) * static_cast<double>(kTenth) -
+            kGridHalf;
+        const std::int32_t yi = truncateToInt32(y * kHundredthsPerUnit);
+        const float yr = static_cast<float>(yi * static_cast<double>(kHundredth));
+        appendPair(text, xr, yr, appendGeneralSix);
+        x = static_cast<float>(static_cast<double>(x) + static_cast<double>(kGridStepX));
     }
     out << text;
 }
