@@ -49,8 +49,13 @@ void* loadFile(const std::string& path, std::string& error) {
     const std::string filePath = path.find('/') == std::string::npos ? "./" + path : path;
     void* handle = dlopen(filePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        const char* reason = dlerror();
-        error = "cannot load module '" + path + "': " + (reason != nullptr ? reason : "unknown");
+        const char* message = dlerror();
+        std::string reason = message != nullptr ? message : "unknown reason";
+        // dlerror names the file first; the message names it already.
+        if (reason.compare(0, filePath.size() + 2, filePath + ": ") == 0) {
+            reason.erase(0, filePath.size() + 2);
+        }
+        error = "cannot load module '" + path + "': " + reason;
     }
     return handle;
 }

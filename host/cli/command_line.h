@@ -1,0 +1,35 @@
+// Splits a command's arguments into positionals and options, by a table of
+// the options the command knows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace corvane::host {
+
+struct OptionSpec {
+    std::string_view name;       // "--rate", or "-o"
+    std::string_view valueName;  // empty for a flag without a value
+    std::string_view help;
+};
+
+struct ParsedArguments {
+    std::vector<std::string> positionals;
+    std::vector<std::pair<std::string, std::string>> options;  // in the order given
+
+    bool has(std::string_view name) const;
+    // Null when the option was not given.
+    const std::string* value(std::string_view name) const;
+};
+
+// Accepts "--name value" and "--name=value". Fails with a one-line message
+// naming the argument for unknown options, a missing value, an option given
+// twice, or too many positionals.
+bool parseArguments(const std::vector<std::string>& arguments,
+                    const std::vector<OptionSpec>& options, std::size_t maxPositionals,
+                    ParsedArguments& parsed, std::string& error);
+
+}  // namespace corvane::host

@@ -1,0 +1,127 @@
+// The command table, the help texts, and the choice of command.
+#include "cli/commands.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace corvane::host {
+namespace {
+
+int runHelp(const ParsedArguments& arguments, const ProgramContext& context);
+
+const std::vector<CommandSpec>& commandTable() {
+    static const std::vector<CommandSpec> table = {
+        {"info", "info [MODULE]", "show the module's properties and its pins", {}, 1, runInfo},
+        {"render",
+         "render [MODULE] [OPTIONS] -o FILE.wav",
+         "play the module and write its output as a 32-bit float WAV file",
+         {
+             {"-o", "FILE.wav", "the file to write (required)"},
+             {"--wave", "TEXT", "wave text for the \"shape\" pin (default: the pin stays empty)"},
+             {"--wave-file", "FILE", "take the wave text from the first line of FILE"},
+             {"--pitch", "P", "constant pitch, a signal value from -1 to 1 (default 0.5 = 440 Hz)"},
+             {"--pitch-from", "P", "start of a pitch sweep, changed linearly per block"},
+             {"--pitch-to", "P", "end of the pitch sweep"},
+             {"--seconds", "S", "duration, above 0 and at most 600 (default 2)"},
+             {"--rate", "HZ", "sample rate, 8000 to 384000 (default 48000)"},
+             {"--block", "N", "samples per process call, 1 to 8192 (default 64)"},
+             {"--mute", "0|1", "the \"Mute\" pin: 1 sounds, 0 writes silence (default 1)"},
+             {"--sync-hz", "F", "drive \"Sync\" with a square wave of F Hz (rising through zero)"},
+         },
+         1,
+         runRender},
+        {"help", "help [COMMAND]", "show this help, or a command's options", {}, 1, runHelp},
+    };
+    return table;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+    for (const CommandSpec& command : commandTable()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+void printUsage(std::ostream& out) {
+    out << "usage: corvane-host COMMAND [ARGUMENTS]\n\ncommands:\n";
+    for (const CommandSpec& command : commandTable()) {
+        out << "  " << command.usage << "\n      " << command.summary << "\n";
+    }
+    out << "\nMODULE defaults to \"QUL Corvane_B.so\" next to the program.\n"
+           "\"corvane-host help COMMAND\" or \"corvane-host COMMAND --help\" lists a command's "
+           "options.\n";
+}
+
+void printCommandHelp(const CommandSpec& command, std::ostream& out) {
+    out << "usage: corvane-host " << command.usage << "\n" << command.summary << "\n";
+    if (command.options.empty()) {
+        return;
+    }
+    out << "\noptions:\n";
+    for (const OptionSpec& option : command.options) {
+        std::string left = std::string(option.name) + " " + std::string(option.valueName);
+        left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
+        out << "  " << left << option.help << "\n";
+    }
+}
+
+int runHelp(const ParsedArguments& arguments, const ProgramContext&) {
+    if (arguments.positionals.empty()) {
+        printUsage(std::cout);
+        return kExitSuccess;
+    }
+    const CommandSpec* command = findCommand(arguments.positionals[0]);
+    if (command == nullptr) {
+        printError("unknown command '" + arguments.positionals[0] + "'");
+        return kExitUsage;
+    }
+    printCommandHelp(*command, std::cout);
+    return kExitSuccess;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void printError(std::string_view message) {
+    std::cerr << "corvane-host: " << message << std::endl;
+}
+
+int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context) {
+    if (arguments.empty()) {
+        printUsage(std::cerr);
+        return kExitUsage;
+    }
+    if (arguments[0] == "--help" || arguments[0] == "-h") {
+        printUsage(std::cout);
+        return kExitSuccess;
+    }
+    const CommandSpec* command = findCommand(arguments[0]);
+    if (command == nullptr) {
+        printError("unknown command '" + arguments[0] + "' (try corvane-host --help)");
+        return kExitUsage;
+    }
+    const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (asksForHelp(rest)) {
+        printCommandHelp(*command, std::cout);
+        return kExitSuccess;
+    }
+    ParsedArguments parsed;
+    std::string error;
+    if (!parseArguments(rest, command->options, command->maxPositionals, parsed, error)) {
+        printError(std::string(command->name) + ": " + error);
+        return kExitUsage;
+    }
+    return command->run(parsed, context);
+}
+
+}  // namespace corvane::host

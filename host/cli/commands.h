@@ -1,0 +1,39 @@
+// corvane-host's commands: the table that names them and the entry point
+// that picks one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace corvane::host {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // the command could not do its work
+constexpr int kExitUsage = 2;    // the command line was wrong
+
+struct ProgramContext {
+    std::string defaultModulePath;  // "QUL Corvane_B.so" next to the program
+};
+
+struct CommandSpec {
+    std::string_view name;
+    std::string_view usage;
+    std::string_view summary;
+    std::vector<OptionSpec> options;
+    std::size_t maxPositionals;
+    int (*run)(const ParsedArguments& arguments, const ProgramContext& context);
+};
+
+// The one-line error format of every command.
+void printError(std::string_view message);
+
+int runInfo(const ParsedArguments& arguments, const ProgramContext& context);
+int runRender(const ParsedArguments& arguments, const ProgramContext& context);
+
+// arguments: everything after the program name.
+int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context);
+
+}  // namespace corvane::host

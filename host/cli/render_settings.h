@@ -1,0 +1,41 @@
+// The render command's settings, read and checked from its arguments.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+
+namespace corvane::host {
+
+struct RenderLimits {
+    static constexpr int64_t kMinRate = 8000;    // Hz; above the highest pitch the module plays
+    static constexpr int64_t kMaxRate = 384000;  // Hz
+    static constexpr int64_t kMaxBlock = 8192;   // samples
+    static constexpr double kMaxSeconds = 600.0;
+    static constexpr double kMinPitch = -1.0;  // signal value, -10 V
+    static constexpr double kMaxPitch = 1.0;   // signal value, +10 V
+};
+
+struct RenderSettings {
+    std::string modulePath;
+    bool hasWave = false;
+    std::string waveText;  // from --wave, or the first line of --wave-file
+    bool sweep = false;
+    double pitchFrom = 0.5;  // signal value; the constant pitch unless sweeping
+    double pitchTo = 0.5;
+    double seconds = 2.0;
+    int32_t sampleRate = 48000;  // Hz
+    int32_t blockSize = 64;      // samples
+    bool setMute = false;
+    int32_t mute = 1;
+    double syncHz = 0.0;  // 0: the Sync input stays at its default
+    std::string output;
+};
+
+// Fails with a one-line message naming the option and the value.
+bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& context,
+                        RenderSettings& settings, std::string& error);
+
+}  // namespace corvane::host
