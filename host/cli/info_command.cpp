@@ -43,19 +43,22 @@ void printAbout(const std::string& about) {
 }
 
 void printPin(const HostPin& pin) {
-    std::cout << "  " << std::setw(2) << pin.index << "  " << std::left << std::setw(8) << pin.name
-              << std::setw(7) << (pin.direction == kPinOutput ? "output" : "input") << std::setw(13)
-              << typeName(pin.type) << std::right;
+    std::ostringstream line;
+    line << "  " << std::setw(2) << pin.index << "  " << std::left << std::setw(8) << pin.name
+         << std::setw(7) << (pin.direction == kPinOutput ? "output" : "input") << std::setw(13)
+         << typeName(pin.type) << std::right;
     if (pin.hasDefault) {
-        std::cout << " default \"" << pin.defaultText << "\"";
+        line << " default \"" << pin.defaultText << "\"";
     }
     if (pin.hasChoices) {
-        std::cout << " choices \"" << pin.choices << "\"";
+        line << " choices \"" << pin.choices << "\"";
     }
     if (pin.flags != 0) {
-        std::cout << " flags " << hex(pin.flags);
+        line << " flags " << hex(pin.flags);
     }
-    std::cout << "\n";
+    std::string text = line.str();
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::cout << text << "\n";
 }
 
 }  // namespace

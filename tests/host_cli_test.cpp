@@ -1,0 +1,156 @@
+// corvane-host as a user runs it: one-line errors with a non-zero exit, and
+// output files that appear only when complete.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace corvane::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class HostProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/corvane-host-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base = pattern;
+        work = base / "work";
+        fs::create_directory(work);
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    // Runs the program in the work directory; its output is kept outside it.
+    ProgramRun run(const std::string& arguments) const {
+        const fs::path program = fs::path(CORVANE_MODULE_PATH).parent_path() / "corvane-host";
+        const std::string command = "cd '" + work.string() + "' && '" + program.string() + "' " +
+                                    arguments + " >'" + (base / "out").string() + "' 2>'" +
+                                    (base / "err").string() + "'";
+        ProgramRun result;
+        const int status = std::system(command.c_str());
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = readFile(base / "out");
+        result.err = readFile(base / "err");
+        return result;
+    }
+
+    std::size_t filesInWork() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(work), fs::directory_iterator()));
+    }
+
+    fs::path base;
+    fs::path work;
+};
+
+struct BadCall {
+    const char* arguments;
+    const char* named;  // what the message must name
+};
+
+void PrintTo(const BadCall& call, std::ostream* out) {
+    *out << call.arguments;
+}
+
+class HostProgramRefuses : public HostProgram, public ::testing::WithParamInterface<BadCall> {};
+
+TEST_P(HostProgramRefuses, WithOneLineNamingTheFaultAndWritesNothing) {
+    const ProgramRun result = run(GetParam().arguments);
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+    EXPECT_EQ(filesInWork(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadArguments, HostProgramRefuses,
+    ::testing::Values(BadCall{"render --rate 0 -o out.wav", "--rate"},
+                      BadCall{"render --rate 48k -o out.wav", "48k"},
+                      BadCall{"render --seconds -1 -o out.wav", "--seconds"},
+                      BadCall{"render --block 0 -o out.wav", "--block"},
+                      BadCall{"render --mute 2 -o out.wav", "--mute"},
+                      BadCall{"render --pitch high -o out.wav", "high"},
+                      BadCall{"render --sync-hz 0 -o out.wav", "--sync-hz"},
+                      BadCall{"render --volume 3 -o out.wav", "--volume"},
+                      BadCall{"render --pitch-from 0 -o out.wav", "--pitch-to"},
+                      BadCall{"render -o out.wav --rate", "--rate"}, BadCall{"render", "-o"},
+                      BadCall{"render missing.so -o out.wav", "missing.so"},
+                      BadCall{"render --wave-file absent.txt -o out.wav", "absent.txt"},
+                      BadCall{"render -o no/such/place/out.wav", "no/such/place/out.wav"},
+                      BadCall{"info missing.so", "missing.so"},
+                      BadCall{"frobnicate", "frobnicate"}));
+
+TEST_F(HostProgram, RendersACompleteFloatWaveFileAndNothingElse) {
+    constexpr std::uint32_t kSamples = 2400;  // 0.05 s at 48000 Hz
+    const ProgramRun result = run("render --seconds 0.05 --pitch-from 0 --pitch-to 0.9 -o out.wav");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_EQ(filesInWork(), 1u);
+
+    const std::string wav = readFile(work / "out.wav");
+    ASSERT_GE(wav.size(), 12u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    // Walk the chunks: format 3 is IEEE float; the data holds every sample.
+    const auto word = [&](std::size_t at, std::size_t bytes) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(wav[at + i])) << (8 * i);
+        }
+        return value;
+    };
+    std::uint32_t formatTag = 0;
+    std::uint32_t dataBytes = 0;
+    for (std::size_t at = 12; at + 8 <= wav.size(); at += 8 + ((word(at + 4, 4) + 1) & ~1u)) {
+        if (wav.compare(at, 4, "fmt ") == 0) {
+            formatTag = word(at + 8, 2);
+        } else if (wav.compare(at, 4, "data") == 0) {
+            dataBytes = word(at + 4, 4);
+        }
+    }
+    EXPECT_EQ(formatTag, 3u);
+    EXPECT_EQ(dataBytes, kSamples * 4);
+}
+
+TEST_F(HostProgram, LeavesNoFileWhenTheTargetCannotBeReplaced) {
+    fs::create_directory(work / "taken.wav");
+    const ProgramRun result = run("render --seconds 0.05 -o taken.wav");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find("taken.wav"), std::string::npos) << result.err;
+    EXPECT_EQ(filesInWork(), 1u);
+    EXPECT_TRUE(fs::is_directory(work / "taken.wav"));
+}
+
+TEST_F(HostProgram, InfoListsPropertiesAndPins) {
+    const ProgramRun result = run("info");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* shown : {"\"QUL Corvane_B\"", "384", "2230", "shape", "Pitch", "Sync",
+                              "\"Off=1,On=0\"", "Output"}) {
+        EXPECT_NE(result.out.find(shown), std::string::npos) << shown;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::host
+
+#endif

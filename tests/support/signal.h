@@ -1,0 +1,79 @@
+// Measurements on rendered audio for tests: Goertzel magnitude, rising zero
+// crossings, RMS and peak.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace corvane::measure {
+
+// The amplitude of the component at the given frequency: a sine of peak A
+// whose frequency fits a whole number of cycles into the samples gives A.
+inline double goertzelMagnitude(const float* samples, std::size_t count, double frequency,
+                                double sampleRate) {
+    if (count == 0) {
+        return 0.0;
+    }
+    constexpr double kTwoPi = 6.283185307179586;
+    const double coefficient = 2.0 * std::cos(kTwoPi * frequency / sampleRate);
+    double previous = 0.0;
+    double beforePrevious = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double current =
+            static_cast<double>(samples[i]) + coefficient * previous - beforePrevious;
+        beforePrevious = previous;
+        previous = current;
+    }
+    const double power = previous * previous + beforePrevious * beforePrevious -
+                         coefficient * previous * beforePrevious;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count);
+}
+
+// Places where the signal goes from below zero to zero or above.
+inline std::size_t risingZeroCrossings(const float* samples, std::size_t count) {
+    std::size_t crossings = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            ++crossings;
+        }
+    }
+    return crossings;
+}
+
+inline double rms(const float* samples, std::size_t count) {
+    if (count == 0) {
+        return 0.0;
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    return std::sqrt(sum / static_cast<double>(count));
+}
+
+// The largest magnitude.
+inline double peak(const float* samples, std::size_t count) {
+    double largest = 0.0;
+    for (std::size_t i = 0; i < count; ++i) {
+        largest = std::max(largest, std::fabs(static_cast<double>(samples[i])));
+    }
+    return largest;
+}
+
+inline double goertzelMagnitude(const std::vector<float>& samples, double frequency,
+                                double sampleRate) {
+    return goertzelMagnitude(samples.data(), samples.size(), frequency, sampleRate);
+}
+inline std::size_t risingZeroCrossings(const std::vector<float>& samples) {
+    return risingZeroCrossings(samples.data(), samples.size());
+}
+inline double rms(const std::vector<float>& samples) {
+    return rms(samples.data(), samples.size());
+}
+inline double peak(const std::vector<float>& samples) {
+    return peak(samples.data(), samples.size());
+}
+
+}  // namespace corvane::measure
