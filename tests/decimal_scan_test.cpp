@@ -143,8 +143,10 @@ TEST(DecimalScan, MegabyteInputs) {
 class ReferenceScanner {
   public:
 #if defined(__MINGW32__)
+    // Without any conversion the C library returns zero; mingw's gives -0 after a "-".
     double scan(const char* text, char** end) const {
-        return __mingw_strtod(text, end);
+        const double value = __mingw_strtod(text, end);
+        return *end == text ? 0.0 : value;
     }
 #else
     ReferenceScanner() : cLocale_(newlocale(LC_ALL_MASK, "C", nullptr)) {}
