@@ -197,13 +197,9 @@ ScannedDecimal scanDecimal(std::string_view text) {
         mantissa.addIntegerDigit(text[i]);
     }
     if (i < size && text[i] == '.') {
-        const std::size_t point = i;
         for (++i; i < size && isDigit(text[i]); ++i) {
             anyDigit = true;
             mantissa.addFractionDigit(text[i]);
-        }
-        if (!anyDigit) {
-            i = point;
         }
     }
     if (!anyDigit) {

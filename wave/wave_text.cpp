@@ -118,7 +118,7 @@ void streamWaveText(std::ostream& out, const HarmonicLevels& levels) {
         appendPair(text, xr, yr, appendGeneralSix);
         x = static_cast<float>(static_cast<double>(x) + static_cast<double>(kGridStepX));
     }
-    out << text;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 }  // namespace corvane
