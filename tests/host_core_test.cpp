@@ -43,7 +43,7 @@ std::string libraryWithoutExports() {
 TEST(HostModuleLibrary, ReadsThePropertiesOfIndexZero) {
     const std::unique_ptr<ModuleLibrary> library = loadModule();
     ASSERT_NE(library, nullptr);
-    const ModuleInfo info = library->properties();
+    const ModuleInfo& info = library->properties();
     EXPECT_EQ(info.result, 1);
     EXPECT_EQ(info.name, "QUL Corvane_B");
     EXPECT_TRUE(info.identifierIsName);

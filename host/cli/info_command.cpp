@@ -72,11 +72,7 @@ int runInfo(const ParsedArguments& arguments, const ProgramContext& context) {
         printError("info: " + error);
         return kExitFailure;
     }
-    const ModuleInfo info = library->properties();
-    if (info.result == 0) {
-        printError("info: the module describes no module at index 0");
-        return kExitFailure;
-    }
+    const ModuleInfo& info = library->properties();
     std::cout << "module      " << library->path() << "\n"
               << "name        \"" << info.name << "\"\n"
               << "identifier  \"" << info.identifier << "\""

@@ -99,7 +99,13 @@ std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const std::string& path, std:
         error = "module '" + path + "' does not export " + missing;
         return nullptr;
     }
-    return std::unique_ptr<ModuleLibrary>(new ModuleLibrary(path, handle, entryPoints));
+    std::unique_ptr<ModuleLibrary> library(new ModuleLibrary(path, handle, entryPoints));
+    library->properties_ = askProperties(entryPoints.getModuleProperties);
+    if (library->properties_.result == 0) {
+        error = "module '" + path + "' describes no module at index 0";
+        return nullptr;
+    }
+    return library;
 }
 
 ModuleLibrary::ModuleLibrary(std::string path, void* handle, ModuleEntryPoints entryPoints)
@@ -109,11 +115,11 @@ ModuleLibrary::~ModuleLibrary() {
     unloadFile(handle_);
 }
 
-ModuleInfo ModuleLibrary::properties() const {
+ModuleInfo ModuleLibrary::askProperties(GetModulePropertiesFunction getModuleProperties) {
     ModuleProperties record;
     std::memset(&record, 0, sizeof record);
     ModuleInfo info;
-    info.result = entryPoints_.getModuleProperties(0, &record);
+    info.result = getModuleProperties(0, &record);
     info.name = copyText(record.name);
     info.identifier = copyText(record.identifier);
     info.identifierIsName = record.name != nullptr && record.name == record.identifier;

@@ -28,9 +28,10 @@ struct ModuleInfo {
 
 class ModuleLibrary {
   public:
-    // Null with a one-line reason when the file does not load or lacks an
-    // export. On Windows a Unix path that does not load as given is tried
-    // again on drive Z:, where wine maps the Unix file system.
+    // Loads the file, finds the exports and asks getModuleProperties(0),
+    // before anything is made. Null with a one-line reason when the file does
+    // not load, lacks an export or describes no module at index 0. On Windows a Unix path that does
+    // not load as given is tried again on drive Z:, where wine maps the Unix file system.
     static std::unique_ptr<ModuleLibrary> open(const std::string& path, std::string& error);
 
     ~ModuleLibrary();
@@ -40,15 +41,17 @@ class ModuleLibrary {
     const std::string& path() const { return path_; }
     const ModuleEntryPoints& entryPoints() const { return entryPoints_; }
 
-    // getModuleProperties(0) on a record the host cleared first.
-    ModuleInfo properties() const;
+    // What getModuleProperties(0) filled into a record the host cleared first.
+    const ModuleInfo& properties() const { return properties_; }
 
   private:
     ModuleLibrary(std::string path, void* handle, ModuleEntryPoints entryPoints);
+    static ModuleInfo askProperties(GetModulePropertiesFunction getModuleProperties);
 
     std::string path_;
     void* handle_;
     ModuleEntryPoints entryPoints_;
+    ModuleInfo properties_;
 };
 
 }  // namespace corvane::host
