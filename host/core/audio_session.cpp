@@ -33,7 +33,7 @@ std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& modu
         error = "sample rate and block size must be positive";
         return nullptr;
     }
-    std::unique_ptr<AudioSession> session(new AudioSession(module, settings));
+    std::unique_ptr<AudioSession> session(new AudioSession(settings));
     void* made = nullptr;
     {
         PendingTarget pending(*session);
@@ -70,8 +70,8 @@ std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& modu
     return session;
 }
 
-AudioSession::AudioSession(const ModuleEntryPoints& module, const AudioSettings& settings)
-    : module_(module), settings_(settings), hostValue_(nextHostValue++) {}
+AudioSession::AudioSession(const AudioSettings& settings)
+    : settings_(settings), hostValue_(nextHostValue++) {}
 
 AudioSession::~AudioSession() {
     close();

@@ -95,7 +95,7 @@ class AudioSession final : public CallbackTarget {
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
   private:
-    AudioSession(const ModuleEntryPoints& module, const AudioSettings& settings);
+    explicit AudioSession(const AudioSettings& settings);
 
     CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f);
@@ -104,7 +104,6 @@ class AudioSession final : public CallbackTarget {
     void writeVariable(const HostPin& pin);
     HostPin* findPin(int32_t index);
 
-    ModuleEntryPoints module_;
     AudioSettings settings_;
     int32_t hostValue_;
     AudioHostRecord* record_ = nullptr;
