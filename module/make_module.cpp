@@ -3,6 +3,7 @@
 
 #include "exports.h"
 #include "oscillator/oscillator_module.h"
+#include "panel/wave_editor_panel.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ extern "C" void* makeModule(int32_t index, int32_t type, HostCallback callback,
             return oscillator != nullptr ? oscillator->hostRecord() : nullptr;
         }
         if (type == kEditorObject) {
-            return nullptr;
+            auto* panel = new (std::nothrow) corvane::WaveEditorPanel(callback, hostValue);
+            return panel != nullptr ? panel->hostRecord() : nullptr;
         }
     } catch (...) {
     }

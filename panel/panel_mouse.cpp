@@ -1,0 +1,128 @@
+// Editing the bars with the mouse: a press or a drag sets a bar's level to the
+// pointer's row, the release sends the wave to the "shape" pin.
+#include "wave/saturating_cast.h"
+#include "wave_editor_panel.h"
+
+namespace corvane {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+
+constexpr double kPercent = 0.01;
+constexpr int32_t kPressTop = 14;          // first row below the menu strip
+constexpr int32_t kPressBottomMargin = 8;  // pixels above the bottom edge
+constexpr double kDragMargin = 12.0;       // pixels, plus half a bar width
+
+struct Scale {
+    float sx;
+    float sy;
+};
+
+Scale scaleOf(const ViewRecord& view) {
+    return Scale{static_cast<float>(kPercent * static_cast<double>(view.width)),
+                 static_cast<float>(kPercent * static_cast<double>(view.height))};
+}
+
+// Left and right edges shared by the press and drag rectangles.
+Rect barColumns(float sx, float position, float barWidth) {
+    const double left = static_cast<double>(sx) * static_cast<double>(position);
+    return Rect{saturatingTrunc(left), 0, saturatingTrunc(left + static_cast<double>(barWidth)), 0};
+}
+
+Rect pressRect(const ViewRecord& view, float sx, float position, float barWidth) {
+    Rect rect = barColumns(sx, position, barWidth);
+    rect.top = kPressTop;
+    rect.bottom = saturatingAdd(view.height, -kPressBottomMargin);
+    return rect;
+}
+
+Rect dragRect(const ViewRecord& view, float sx, float position, float barWidth) {
+    const double halfBar = 0.5 * static_cast<double>(barWidth);
+    Rect rect = barColumns(sx, position, barWidth);
+    rect.top = saturatingTrunc(halfBar + kDragMargin);
+    rect.bottom = saturatingTrunc(static_cast<double>(view.height) - halfBar - kDragMargin);
+    return rect;
+}
+
+// A level is the pointer row in percent of the panel height.
+float levelAt(int32_t y, float sy) {
+    return static_cast<float>(y) / sy;
+}
+
+// Raised for exactly the span of the panel's own pin write.
+class PublishingScope {
+  public:
+    explicit PublishingScope(uint8_t& flag) : flag_(flag) { flag_ = 1; }
+    ~PublishingScope() { flag_ = 0; }
+    PublishingScope(const PublishingScope&) = delete;
+    PublishingScope& operator=(const PublishingScope&) = delete;
+
+  private:
+    uint8_t& flag_;
+};
+
+}  // namespace
+
+void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
+    if (view == nullptr) {
+        return;
+    }
+    const Scale scale = scaleOf(*view);
+    const Point pointer{point.x, point.y};
+    dragBar = kNoBar;
+    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
+        if (platform::pointInRect(pressRect(*view, scale.sx, levels[i].position, barWidth),
+                                  pointer)) {
+            dragBar = i;
+            captureMouse(view);
+            levels[i].level = levelAt(point.y, scale.sy);
+            break;
+        }
+    }
+    // A bar press lies below the menu strip, so the menu stage finds nothing.
+    showContextMenu(*view, point.x, point.y);
+    const PublishRequests requests = runMenuCommand();
+    publishWave(requests.write, requests.reload);
+}
+
+void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {
+    if (view == nullptr || !mouseCaptured(view)) {
+        return;
+    }
+    const Scale scale = scaleOf(*view);
+    const Point pointer{point.x, point.y};
+    dragBar = kNoBar;
+    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
+        if (platform::pointInRect(dragRect(*view, scale.sx, levels[i].position, barWidth),
+                                  pointer)) {
+            const float level = levelAt(point.y, scale.sy);
+            shownHarmonic = i;
+            shownLevel = saturatingTrunc(static_cast<double>(level));
+            dragBar = i;
+            captureMouse(view);
+            levels[i].level = level;
+            break;
+        }
+    }
+    if (dragBar == kNoBar) {
+        return;  // between bars the drag simply goes on
+    }
+    requestRepaint();
+}
+
+void WaveEditorPanel::mouseUp(ViewRecord* view, int32_t, PanelPoint) {
+    if (view == nullptr || !mouseCaptured(view)) {
+        return;
+    }
+    releaseMouse(view);
+    dragBar = kNoBar;
+    const WaveText text = formatWaveText(levels);
+    {
+        PublishingScope scope(publishing);
+        writeShapeText(text);
+    }
+    requestRepaint();
+}
+
+}  // namespace corvane

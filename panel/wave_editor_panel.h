@@ -1,0 +1,81 @@
+// The editor panel: 31 harmonic bars kept in step with the "shape" pin, drawn
+// on the host's surface and edited with the mouse and the pop-up menus.
+#pragma once
+
+#include <cstdint>
+
+#include "module/editor_module_base.h"
+#include "platform/drawing_surface.h"
+#include "wave/harmonic_levels.h"
+#include "wave/wave_text.h"
+
+namespace corvane {
+
+// What a menu command asks of publishWave after it ran.
+struct PublishRequests {
+    bool write = false;   // writeScratchWave
+    bool reload = false;  // reloadScratchWave
+};
+
+class WaveEditorPanel : public EditorModuleBase {
+  public:
+    static constexpr int32_t kPanelWidth = 150;      // pixels, asked of the host
+    static constexpr int32_t kPanelHeight = 100;     // pixels
+    static constexpr float kInitialBarWidth = 6.0f;  // pixels, until the first paint
+    static constexpr int32_t kPresetNameSize = 24;   // bytes with the NUL
+    static constexpr int32_t kNoBar = -1;
+
+    WaveEditorPanel(HostCallback callback, int32_t hostValue);
+    ~WaveEditorPanel() override;
+
+    void open(bool flag) override;
+    void paint(CorvaneWord deviceContext, ViewRecord* view) override;
+    void mouseDown(ViewRecord* view, int32_t extra, PanelPoint point) override;
+    void mouseUp(ViewRecord* view, int32_t extra, PanelPoint point) override;
+    void mouseMove(ViewRecord* view, int32_t extra, PanelPoint point) override;
+    // Whatever pin the host names, pin 0 is read again.
+    void pinChanged(PinRef* pin) override;
+
+    // Draws the whole face; allocates nothing. Sets barWidth.
+    void paint(platform::DrawingSurface& surface, const ViewRecord& view);
+
+    void requestRepaint();
+    WaveText readShapeText();
+    void writeShapeText(const WaveText& text);
+    void syncFromShapePin();
+
+    // The two wave files in the current directory; every failure is silent.
+    void ensureSavedWaveFile();
+    // Streams levels into a text, writes it to the scratch file and returns
+    // the text, whether or not the file took it.
+    WaveText writeScratchWave();
+    // Reads the scratch file's first line back. The pin and levels get
+    // ownText, the text this panel's write step produced, never what the file
+    // holds: a failed write or read, or a file that another panel rewrote in
+    // between, cannot change the wave. Without ownText nothing is published.
+    // Returns whether the file gave back ownText.
+    bool reloadScratchWave(const WaveText* ownText);
+    void publishWave(bool write, bool reload);
+
+    // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
+    // in the menu strip and leave the chosen id in menuCommand; then run it.
+    void showContextMenu(ViewRecord& view, int32_t x, int32_t y);
+    PublishRequests runMenuCommand();
+
+    // Panel state, in this order after the base's members.
+    HarmonicLevels levels{};
+    int32_t dragBar = kNoBar;           // bar hit by the latest press or move
+    uint8_t publishing = 0;             // 1 while the panel sets the pin itself
+    int32_t menuCommand = 0;            // id left by the last pop-up menu
+    float barWidth = kInitialBarWidth;  // pixels; every paint sets it
+    char presetName[kPresetNameSize] = "Sine";
+    int32_t undoAvailable = 0;
+    int32_t displayStyle = 1;  // 1 gradient .. 5 lines and nodes
+    float undoLevels[kHarmonicCount] = {};
+    int32_t shownHarmonic = 0;  // drawn plus 1
+    int32_t shownLevel = 0;     // drawn plus 1
+    platform::GradientVertex gradientVertices[2] = {};
+    platform::GradientRect gradientRect = {};
+};
+
+}  // namespace corvane

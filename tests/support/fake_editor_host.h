@@ -1,0 +1,126 @@
+// A host for one editor object at a time: records every request in order,
+// keeps the text of pin 0, holds the pointer between requests 18 and 19, and
+// can report a pin change from inside request 6 as a real host may.
+#pragma once
+
+#include <corvane/editor_host_record.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::testing {
+
+struct HostCall {
+    int32_t request;
+    CorvaneWord a;
+    int32_t b;
+    void* c;
+    std::string text;  // request 6: the text handed over
+    bool cWasNull;     // request 6: whether the text's address was null
+};
+
+class FakeEditorHost {
+  public:
+    FakeEditorHost() { current() = this; }
+    ~FakeEditorHost() { current() = nullptr; }
+    FakeEditorHost(const FakeEditorHost&) = delete;
+    FakeEditorHost& operator=(const FakeEditorHost&) = delete;
+
+    static HostCallback callback() { return &FakeEditorHost::answer; }
+
+    // Requests in the order they arrived.
+    std::vector<HostCall> calls;
+    std::vector<int32_t> requests() const {
+        std::vector<int32_t> numbers;
+        for (const HostCall& call : calls) {
+            numbers.push_back(call.request);
+        }
+        return numbers;
+    }
+    int count(int32_t request) const {
+        int n = 0;
+        for (const HostCall& call : calls) {
+            n += call.request == request ? 1 : 0;
+        }
+        return n;
+    }
+    std::vector<std::string> textsSet() const {
+        std::vector<std::string> texts;
+        for (const HostCall& call : calls) {
+            if (call.request == kEditorRequestSetPinText) {
+                texts.push_back(call.text);
+            }
+        }
+        return texts;
+    }
+
+    // Pin 0's text; request 7 answers null while pinTextIsNull is set.
+    std::string pinText;
+    bool pinTextIsNull = false;
+
+    // Pointer holding: request 18 holds when honourCapture is set.
+    bool captured = false;
+    bool honourCapture = true;
+
+    // Report the pin change (opcode 7, pin 0) from inside request 6.
+    bool echoPinChange = false;
+    // Runs inside request 6, after the text is stored and before any echo.
+    std::function<void()> duringSetPinText;
+
+  private:
+    static FakeEditorHost*& current() {
+        static FakeEditorHost* host = nullptr;
+        return host;
+    }
+
+    static CorvaneWord answer(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
+                              float) {
+        FakeEditorHost* host = current();
+        if (host == nullptr) {
+            return 0;
+        }
+        return host->handle(static_cast<EditorHostRecord*>(record), request, a, b, c);
+    }
+
+    CorvaneWord handle(EditorHostRecord* record, int32_t request, CorvaneWord a, int32_t b,
+                       void* c) {
+        HostCall call{request, a, b, c, std::string(), c == nullptr};
+        switch (request) {
+            case kEditorRequestSetPinText:
+                if (c != nullptr) {
+                    call.text = static_cast<const char*>(c);
+                }
+                calls.push_back(call);
+                pinText = call.text;
+                pinTextIsNull = false;
+                if (duringSetPinText) {
+                    duringSetPinText();
+                }
+                if (echoPinChange) {
+                    record->dispatcher(record, kEditorPinChanged, 0, 0, nullptr, 0.0f);
+                }
+                return 1;
+            case kEditorRequestGetPinText:
+                calls.push_back(call);
+                return pinTextIsNull ? 0 : reinterpret_cast<CorvaneWord>(pinText.c_str());
+            case kEditorRequestCapture:
+                calls.push_back(call);
+                captured = captured || honourCapture;
+                return 0;
+            case kEditorRequestRelease:
+                calls.push_back(call);
+                captured = false;
+                return 0;
+            case kEditorRequestIsCaptured:
+                calls.push_back(call);
+                return captured ? 1 : 0;
+            default:
+                calls.push_back(call);
+                return 0;
+        }
+    }
+};
+
+}  // namespace corvane::testing
