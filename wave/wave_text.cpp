@@ -1,14 +1,13 @@
 // Reads and writes the wave text: one parser, the stored-pair writer and the grid writer.
 #include "wave_text.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <ostream>
 #include <string>
 
 #include "decimal_format.h"
 #include "decimal_scan.h"
+#include "saturating_cast.h"
 
 namespace corvane {
 
@@ -34,22 +33,6 @@ constexpr double kFullLevel = 100.0;
 constexpr double kHundredthsPerUnit = 100.0;
 
 constexpr std::size_t kNotFound = std::string_view::npos;
-
-// Toward zero, clamped to the 32-bit range; NaN gives 0.
-std::int32_t truncateToInt32(double value) {
-    constexpr double kAboveMax = 2147483648.0;   // 2^31
-    constexpr double kBelowMin = -2147483649.0;  // -2^31 - 1
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= kAboveMax) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    if (value <= kBelowMin) {
-        return std::numeric_limits<std::int32_t>::min();
-    }
-    return static_cast<std::int32_t>(value);
-}
 
 float readField(std::string_view field) {
     return static_cast<float>(scanDecimal(field).value);
@@ -108,12 +91,12 @@ void streamWaveText(std::ostream& out, const HarmonicLevels& levels) {
     std::string text;
     float x = kGridStartX;
     for (const LevelPair& pair : levels) {
-        const std::int32_t xi = truncateToInt32(static_cast<double>(x) * kHundredthsPerUnit);
+        const std::int32_t xi = saturatingTrunc(static_cast<double>(x) * kHundredthsPerUnit);
         const float xr = static_cast<float>(xi * static_cast<double>(kHundredth));
         const double y =
             (kFullLevel - static_cast<double>(pair.level)) * static_cast<double>(kTenth) -
             kGridHalf;
-        const std::int32_t yi = truncateToInt32(y * kHundredthsPerUnit);
+        const std::int32_t yi = saturatingTrunc(y * kHundredthsPerUnit);
         const float yr = static_cast<float>(yi * static_cast<double>(kHundredth));
         appendPair(text, xr, yr, appendGeneralSix);
         x = static_cast<float>(static_cast<double>(x) + static_cast<double>(kGridStepX));
