@@ -1,0 +1,200 @@
+// The audio base as the host reaches it: opcodes, events and process function
+// switching.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "support/fake_audio_host.h"
+#include "support/probe_audio_module.h"
+
+namespace {
+
+using corvane::AudioModuleBase;
+using corvane::testing::FakeAudioHost;
+using corvane::testing::ProbeAudioModule;
+using corvane::testing::ProbeLog;
+using corvane::testing::ProbePin;
+
+class AudioModuleBaseTest : public ::testing::Test {
+  protected:
+    void make(std::vector<ProbePin> pins = {{}, {}}) {
+        module_ = new ProbeAudioModule(FakeAudioHost::callback, 7, std::move(pins), log_);
+        record_ = module_->hostRecord();
+        host_.attach(record_);
+    }
+    void TearDown() override {
+        if (record_ != nullptr && !log_.destroyed) {
+            dispatch(kAudioClose);
+        }
+    }
+    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
+                         float d = 0.0f) {
+        return record_->dispatcher(record_, opcode, a, b, c, d);
+    }
+    void event(int32_t kind, CorvaneWord target, int32_t value = 1, int32_t head = 0,
+               int16_t extra = 0) {
+        HostEvent e{};
+        e.kind = kind;
+        e.target = target;
+        e.value = value;
+        e.head = head;
+        e.extra = extra;
+        record_->eventFunction(record_->object, &e);
+    }
+
+    FakeAudioHost host_;
+    ProbeLog log_;
+    ProbeAudioModule* module_ = nullptr;
+    AudioHostRecord* record_ = nullptr;
+};
+
+TEST_F(AudioModuleBaseTest, OpcodeResults) {
+    make();
+    const struct {
+        int32_t opcode;
+        CorvaneWord result;
+    } rows[] = {{0, 0}, {2, 0},  {3, 0},  {4, 0},  {5, 0},  {7, 0}, {8, 0},
+                {9, 0}, {11, 0}, {12, 0}, {14, 0}, {99, 0}, {-1, 0}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(dispatch(row.opcode, 0, 0, nullptr, 0.0f), row.result) << row.opcode;
+    }
+}
+
+TEST_F(AudioModuleBaseTest, SampleRateComesFromDAsAFloatAndBlockSizeFromB) {
+    make();
+    const auto* block = reinterpret_cast<const AudioRecordBlock*>(record_);
+    EXPECT_EQ(dispatch(kAudioSetSampleRate, 96000, 12345, nullptr, 48000.0f), 0);
+    EXPECT_EQ(module_->sampleRate(), 48000.0f);
+    EXPECT_EQ(block->sampleRate, 48000.0f);
+    EXPECT_EQ(dispatch(kAudioSetBlockSize, 4096, 256), 0);
+    EXPECT_EQ(module_->blockSize(), 256);
+    EXPECT_EQ(block->blockSize, 256);
+}
+
+TEST_F(AudioModuleBaseTest, UnknownPinReturnsZeroAndLeavesTheDescriptor) {
+    make({{}});
+    for (CorvaneWord index : {CorvaneWord{1}, CorvaneWord{-1}, CorvaneWord{100}}) {
+        PinDescriptor descriptor;
+        std::memset(&descriptor, 0x5C, sizeof descriptor);
+        PinDescriptor before = descriptor;
+        EXPECT_EQ(dispatch(kAudioGetPinProperties, index, 0, &descriptor), 0);
+        EXPECT_EQ(std::memcmp(&descriptor, &before, sizeof descriptor), 0);
+    }
+    PinDescriptor known{};
+    EXPECT_EQ(dispatch(kAudioGetPinProperties, 0, 0, &known), 1);
+    EXPECT_EQ(dispatch(kAudioGetPinProperties, 0, 0, nullptr), 0);
+}
+
+TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
+    make();
+    for (CorvaneWord a : {CorvaneWord{0}, CorvaneWord{-3}, CorvaneWord{5}}) {
+        dispatch(kAudioOpcode8, a);
+    }
+    EXPECT_EQ(log_.opcode8Calls, 3);
+    EXPECT_EQ(log_.opcode8Values, std::vector<int32_t>{5});
+}
+
+TEST_F(AudioModuleBaseTest, Opcode13ReturnsTheSharedBindingRecord) {
+    make();
+    const auto* info =
+        reinterpret_cast<const ProcessBindingInfo*>(dispatch(kAudioGetProcessBinding));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->first, 1);
+    EXPECT_EQ(info->second, 16);
+    EXPECT_EQ(info->binding, &module_->processBinding());
+    EXPECT_EQ(info->last, 0);
+}
+
+TEST_F(AudioModuleBaseTest, Opcode1ClosesDestroysAndReturnsOne) {
+    make();
+    EXPECT_EQ(dispatch(kAudioClose), 1);
+    EXPECT_TRUE(log_.destroyed);
+}
+
+TEST_F(AudioModuleBaseTest, StatusOneFallsBackToZeroStatusTwoStays) {
+    make();
+    dispatch(kAudioOpen);
+    host_.clear();
+    event(kHostEventPinStatus, 1, 1);
+    event(kHostEventPinStatus, 0, 2);
+    ASSERT_EQ(log_.notices.size(), 2u);
+    EXPECT_EQ(log_.notices[0].index, 1);
+    EXPECT_EQ(log_.notices[0].statusDuringCall, 1);
+    EXPECT_EQ(module_->pin(1)->status, 0);
+    EXPECT_EQ(log_.notices[1].index, 0);
+    EXPECT_EQ(module_->pin(0)->status, 2);
+    EXPECT_TRUE(host_.requests().empty());
+}
+
+TEST_F(AudioModuleBaseTest, EventsForNoBoundPinAreIgnored) {
+    // The host keeps four pins; only two are described, so 2 and 3 stay unbound.
+    host_.setAnswer(kAudioRequestPinCount, 4);
+    make({{}, {}});
+    event(kHostEventPinStatus, 0, 1);  // before open: no PinStates at all
+    dispatch(kAudioOpen);
+    for (CorvaneWord target : {CorvaneWord{2}, CorvaneWord{3}, CorvaneWord{4}, CorvaneWord{-1},
+                               CorvaneWord{0x7FFFFFFF}}) {
+        event(kHostEventPinStatus, target, 1);
+    }
+    EXPECT_TRUE(log_.notices.empty());
+}
+
+TEST_F(AudioModuleBaseTest, Kind2ReachesItsOperationAndOtherKindsNothing) {
+    make();
+    dispatch(kAudioOpen);
+    event(2, 0, 22, 11, 33);
+    EXPECT_EQ(log_.kind2Arguments, (std::vector<int32_t>{11, 22, 33}));
+
+    // Kind 21 names an address to call; nothing may be called through it.
+    static bool called = false;
+    struct Trap {
+        static void run() { called = true; }
+    };
+    for (int32_t kind : {21, 1, 3, 100, -1}) {
+        event(kind, reinterpret_cast<CorvaneWord>(&Trap::run), 1);
+    }
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log_.notices.empty());
+}
+
+extern "C" CorvaneWord firstProcess(void*, int32_t, int32_t) {
+    return 1;
+}
+extern "C" CorvaneWord secondProcess(void*, int32_t, int32_t) {
+    return 2;
+}
+
+TEST_F(AudioModuleBaseTest, SetProcessFunctionRequests22OnlyOnChange) {
+    make();
+    const struct {
+        ProcessFunction function;
+        int32_t w1;
+        bool requests22;
+    } steps[] = {
+        {firstProcess, 0, true},   // a new function
+        {firstProcess, 0, false},  // the same function and words
+        {firstProcess, 5, true},   // the same function with other words
+        {secondProcess, 5, true},  // another function
+        {nullptr, 0, true},        // null is a change too
+        {nullptr, 9, false},       // null again, whatever the words
+    };
+    for (const auto& step : steps) {
+        host_.clear();
+        module_->setProcessFunction(step.function, step.w1);
+        EXPECT_EQ(host_.count(kAudioRequestProcessChanged), step.requests22 ? 1u : 0u);
+        EXPECT_EQ(record_->processFunction, step.function);
+        EXPECT_EQ(module_->processBinding().function, step.function);
+    }
+}
+
+TEST_F(AudioModuleBaseTest, NullCallbackMakesNoRequestsAndNoPins) {
+    module_ = new ProbeAudioModule(nullptr, 0, {{}, {}}, log_);
+    record_ = module_->hostRecord();
+    EXPECT_EQ(module_->callHost(kAudioRequestPinCount), 0);
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pinCount(), 0);
+    EXPECT_EQ(module_->pin(0), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// generate: frequency and table from the block's pitch, sync restarts and
+// interpolated reading of the table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "support/oscillator_rig.h"
+
+namespace {
+
+using corvane::kTableLength;
+using corvane::OscillatorModule;
+using corvane::testing::OscillatorRig;
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kSampleRate = 44100.0f;
+
+float expectedIncrement(double frequency, float sampleRate) {
+    return static_cast<float>(frequency * static_cast<double>(1.0f / sampleRate) *
+                              static_cast<double>(kTwoPi));
+}
+
+// What generate writes for a phase: the table entry nearest to it, moved
+// along the backward difference by the distance from it.
+float outputAtPhase(const OscillatorModule& module, float phase) {
+    const float position =
+        static_cast<float>(static_cast<double>(phase) * static_cast<double>(81.48733f));
+    const float index = std::nearbyint(position);
+    const float fraction = position - index;
+    const std::size_t entry = index >= 512.0f ? 0 : static_cast<std::size_t>(index);
+    const auto t = static_cast<std::size_t>(module.tableIndex());
+    return static_cast<float>(static_cast<double>(module.differenceTables()[t][entry]) *
+                                  static_cast<double>(fraction) +
+                              static_cast<double>(module.tables()[t][entry]));
+}
+
+class GenerateTest : public ::testing::Test {
+  protected:
+    void SetUp() override { rig_.open(kSampleRate); }
+    OscillatorModule& module() { return rig_.module(); }
+    void fillPitch(float value) { std::fill(rig_.pitch.begin(), rig_.pitch.end(), value); }
+
+    OscillatorRig rig_;
+};
+
+TEST_F(GenerateTest, PitchHalfPlays440HzFromTableOne) {
+    fillPitch(0.5f);
+    const int32_t samples = 8000;
+    rig_.process(0, samples);
+    EXPECT_EQ(module().phaseIncrement(), expectedIncrement(440.0, kSampleRate));
+    EXPECT_EQ(module().tableIndex(), 1);
+    // Rising zero crossings in the block: 440 Hz for 8000 samples is 79.8 cycles.
+    int crossings = 0;
+    for (int32_t n = 1; n < samples; ++n) {
+        crossings += rig_.out[n - 1] < 0.0f && rig_.out[n] >= 0.0f ? 1 : 0;
+    }
+    EXPECT_GE(crossings, 79);
+    EXPECT_LE(crossings, 80);
+    float peak = 0.0f;
+    for (int32_t n = 0; n < samples; ++n) {
+        peak = std::max(peak, std::fabs(rig_.out[n]));
+    }
+    EXPECT_NEAR(peak, 0.5f, 1e-3f);
+}
+
+TEST_F(GenerateTest, TableAndFrequencyByPitch) {
+    const struct {
+        float pitch;
+        int32_t table;
+        float stored;
+        double frequency;
+    } rows[] = {
+        {-1.0f, 0, -1.0f, 440.0 / 32768.0},
+        {0.0f, 0, 0.0f, 13.75},
+        {0.4999f, 0, 0.4999f, 0.0},
+        {0.5f, 1, 0.5f, 440.0},
+        {0.5999f, 1, 0.5999f, 0.0},
+        {0.6f, 2, 0.6f, 880.0},
+        {0.7f, 3, 0.7f, 1760.0},
+        {0.8f, 4, 0.8f, 3520.0},
+        {0.9f, 4, 0.9f, 7040.0},
+        {1.0f, 4, 0.9f, 7040.0},
+        {std::numeric_limits<float>::infinity(), 4, 0.9f, 7040.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pitch);
+        fillPitch(row.pitch);
+        rig_.process(0, 64);
+        EXPECT_EQ(module().tableIndex(), row.table);
+        EXPECT_EQ(module().lastPitch(), row.stored);
+        if (row.frequency > 0.0) {
+            EXPECT_NEAR(module().phaseIncrement(), expectedIncrement(row.frequency, kSampleRate),
+                        1e-6f * module().phaseIncrement());
+        }
+    }
+}
+
+TEST_F(GenerateTest, PitchAboveTheTopIsWorkedOutAgainWithTheSameResult) {
+    fillPitch(1.0f);
+    rig_.process(0, 64);
+    const float increment = module().phaseIncrement();
+    rig_.process(64, 64);
+    EXPECT_EQ(module().lastPitch(), 0.9f);
+    EXPECT_EQ(module().phaseIncrement(), increment);
+    EXPECT_EQ(rig_.pitch[0], 1.0f);
+}
+
+TEST_F(GenerateTest, OnlyTheFirstPitchSampleOfABlockCounts) {
+    fillPitch(0.8f);
+    rig_.pitch[0] = 0.5f;
+    rig_.process(0, 128);
+    EXPECT_EQ(module().tableIndex(), 1);
+    EXPECT_EQ(module().lastPitch(), 0.5f);
+    rig_.process(128, 128);
+    EXPECT_EQ(module().tableIndex(), 4);
+}
+
+TEST_F(GenerateTest, NotANumberPitchKeepsTheLastOne) {
+    fillPitch(0.6f);
+    rig_.process(0, 64);
+    const float increment = module().phaseIncrement();
+    fillPitch(std::numeric_limits<float>::quiet_NaN());
+    rig_.process(0, 64);
+    EXPECT_EQ(module().lastPitch(), 0.6f);
+    EXPECT_EQ(module().phaseIncrement(), increment);
+    EXPECT_EQ(module().tableIndex(), 2);
+    for (int n = 0; n < 64; ++n) {
+        ASSERT_TRUE(std::isfinite(rig_.out[n]));
+    }
+}
+
+TEST_F(GenerateTest, RisingSyncRestartsTheCycle) {
+    const struct {
+        float before;
+        float at;
+        bool restarts;
+    } rows[] = {
+        {-0.1f, 0.0f, true}, {-1.0f, 1.0f, true}, {-1e-30f, 0.0f, true}, {0.0f, 0.5f, false},
+        {0.2f, 0.3f, false}, {0.5f, 0.5f, false}, {-0.5f, -0.1f, false}, {0.0f, -0.1f, false},
+    };
+    const int32_t edge = 40;  // the sample that sees the edge
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.before << " -> " << row.at);
+        OscillatorRig rig;
+        rig.open(kSampleRate);
+        std::fill(rig.sync.begin(), rig.sync.end(), row.before);
+        rig.sync[edge] = row.at;
+        rig.process(0, edge);
+        const OscillatorModule& m = rig.module();
+        const float phaseBefore = m.phase();
+        rig.process(edge, 1);
+        if (row.restarts) {
+            EXPECT_EQ(m.phase(), 0.0f);
+            EXPECT_EQ(rig.out[edge], m.tables()[1][0]);
+            EXPECT_EQ(rig.out[edge], 0.0f);
+        } else {
+            EXPECT_GT(m.phase(), phaseBefore);
+        }
+        EXPECT_EQ(m.previousSync(), row.at);
+    }
+}
+
+TEST_F(GenerateTest, SyncEdgeAcrossBlocks) {
+    std::fill(rig_.sync.begin(), rig_.sync.end(), 0.0f);
+    rig_.sync[99] = -0.25f;
+    rig_.process(0, 100);
+    EXPECT_EQ(module().previousSync(), -0.25f);
+    rig_.process(100, 10);
+    EXPECT_GT(module().phase(), 0.0f);
+    EXPECT_EQ(rig_.out[100], 0.0f);
+    EXPECT_LT(module().phase(), 10 * module().phaseIncrement());
+}
+
+TEST_F(GenerateTest, PhaseJustBelowTheEndReadsEntryZero) {
+    // A rate just above 440 Hz makes the first step land in the last half
+    // table step of the cycle, where the index rounds to 512.
+    OscillatorRig rig;
+    rig.open(440.0f * 2048.0f / 2047.0f);
+    // Harmonic 20 sounds in table 1 but not in table 2, so the entries that
+    // follow table 1 in memory differ from its own entry 0.
+    rig.setShape(corvane::testing::waveTextWith({{0, "2.5"}, {19, "2.5"}}));
+    std::fill(rig.pitch.begin(), rig.pitch.end(), 0.5f);
+    rig.process(0, 1);
+    const OscillatorModule& m = rig.module();
+    ASSERT_EQ(m.tableIndex(), 1);
+    const float position = static_cast<float>(static_cast<double>(m.phase()) * 81.48733);
+    ASSERT_GE(position, 511.5f);
+    ASSERT_LT(m.phase(), kTwoPi);
+    const auto& table = m.tables()[1];
+    const auto& difference = m.differenceTables()[1];
+    ASSERT_NE(difference[0], m.differenceTables()[2][0]);
+    const float expected = static_cast<float>(static_cast<double>(difference[0]) *
+                                                  static_cast<double>(position - 512.0f) +
+                                              static_cast<double>(table[0]));
+    EXPECT_EQ(rig.out[0], expected);
+}
+
+TEST_F(GenerateTest, HalfwayPositionsRoundToEven) {
+    // At 90112 samples per second, 440 Hz steps exactly 2.5 table entries.
+    OscillatorRig rig;
+    rig.open(90112.0f);
+    std::fill(rig.pitch.begin(), rig.pitch.end(), 0.5f);
+    rig.process(0, 1);
+    const OscillatorModule& m = rig.module();
+    ASSERT_EQ(static_cast<float>(static_cast<double>(m.phase()) * 81.48733), 2.5f);
+    const float expected =
+        static_cast<float>(static_cast<double>(m.differenceTables()[1][2]) * 0.5 +
+                           static_cast<double>(m.tables()[1][2]));
+    EXPECT_EQ(rig.out[0], expected);
+}
+
+TEST_F(GenerateTest, OutputFollowsTheTableAtThePhase) {
+    fillPitch(0.55f);
+    for (int32_t n = 0; n < 300; ++n) {
+        rig_.process(n, 1);
+        ASSERT_EQ(rig_.out[n], outputAtPhase(module(), module().phase())) << n;
+    }
+}
+
+TEST_F(GenerateTest, CountZeroWritesNothingButTakesThePitch) {
+    std::fill(rig_.out.begin(), rig_.out.end(), 7.0f);
+    rig_.pitch[10] = 0.7f;
+    for (int32_t count : {0, -1, -1000}) {
+        rig_.process(10, count);
+        EXPECT_EQ(module().lastPitch(), 0.7f);
+        EXPECT_EQ(module().tableIndex(), 3);
+        EXPECT_EQ(module().phase(), 0.0f);
+    }
+    for (float value : rig_.out) {
+        ASSERT_EQ(value, 7.0f);
+    }
+}
+
+TEST_F(GenerateTest, WritesOnlyItsOwnSamples) {
+    std::fill(rig_.out.begin(), rig_.out.end(), 7.0f);
+    rig_.process(200, 100);
+    for (std::size_t n = 0; n < 400; ++n) {
+        if (n >= 200 && n < 300) {
+            EXPECT_NE(rig_.out[n], 7.0f) << n;
+        } else {
+            EXPECT_EQ(rig_.out[n], 7.0f) << n;
+        }
+    }
+}
+
+}  // namespace

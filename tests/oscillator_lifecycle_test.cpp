@@ -1,0 +1,179 @@
+// Opening the oscillator, mute switching and the silence countdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/oscillator_rig.h"
+
+namespace {
+
+using corvane::generate;
+using corvane::OscillatorModule;
+using corvane::silence;
+using corvane::testing::OscillatorRig;
+using corvane::testing::RecordedRequest;
+
+constexpr CorvaneWord kStateValue = 0x3C3C;
+
+TEST(OscillatorOpen, RequestsInOrderWithTheirArguments) {
+    OscillatorRig rig;
+    rig.host.setAnswer(kAudioRequestStateValue, kStateValue);
+    rig.host.setAnswer(kAudioRequestCurveValue, 0xAB);
+    rig.open();
+    EXPECT_EQ(rig.host.requestNumbers(), (std::vector<int32_t>{22, 14, 18, 20, 3, 0}));
+    for (const RecordedRequest& r : rig.host.requests()) {
+        EXPECT_EQ(r.record, rig.record);
+    }
+    const RecordedRequest& curve = rig.host.requests()[3];
+    const auto* object = static_cast<const char*>(rig.record->object);
+    const auto* slot = reinterpret_cast<const char*>(curve.a);
+    EXPECT_GE(slot, object);
+    EXPECT_LT(slot, object + sizeof(OscillatorModule));
+    EXPECT_EQ(curve.b, 258);
+    EXPECT_EQ(curve.nameText(), "SE wave shaper curve ab");
+    EXPECT_EQ(curve.d, -1.0f);
+    const RecordedRequest& announce = rig.host.requests()[5];
+    EXPECT_EQ(announce.a, 4);
+    EXPECT_EQ(announce.b, 2);
+    EXPECT_EQ(reinterpret_cast<CorvaneWord>(announce.c), kStateValue);
+    EXPECT_EQ(announce.d, 0.0f);
+}
+
+TEST(OscillatorOpen, ShaperCurveNameEndsInLowerCaseHex) {
+    const struct {
+        CorvaneWord value;
+        const char* name;
+    } rows[] = {
+        {255, "SE wave shaper curve ff"},
+        {0, "SE wave shaper curve 0"},
+        {0x10, "SE wave shaper curve 10"},
+        {static_cast<CorvaneWord>(0xDEADBEEFu), "SE wave shaper curve deadbeef"},
+        {-1, "SE wave shaper curve ffffffff"},
+    };
+    for (const auto& row : rows) {
+        OscillatorRig rig;
+        rig.host.setAnswer(kAudioRequestCurveValue, row.value);
+        rig.open();
+        ASSERT_EQ(rig.host.count(kAudioRequestCurve), 1u);
+        EXPECT_EQ(rig.host.requests()[3].nameText(), row.name);
+    }
+}
+
+TEST(OscillatorOpen, StartsSoundingFromTheStart) {
+    OscillatorRig rig;
+    rig.open(48000.0f);
+    const OscillatorModule& module = rig.module();
+    EXPECT_EQ(rig.processFunction(), &generate);
+    EXPECT_EQ(module.phase(), 0.0f);
+    EXPECT_EQ(module.lastPitch(), -20.0f);
+    EXPECT_EQ(module.previousSync(), 0.0f);
+    EXPECT_EQ(module.tableIndex(), 0);
+    EXPECT_EQ(module.inverseSampleRate(), 1.0f / 48000.0f);
+}
+
+// One status change and what it must lead to.
+struct MuteStep {
+    const char* what;
+    int32_t pin;
+    int16_t mute;
+    std::vector<int32_t> requests;
+    ProcessFunction after;
+};
+
+TEST(OscillatorMute, StatusChangesSwitchProcessFunctions) {
+    OscillatorRig rig;
+    rig.open();
+    const MuteStep steps[] = {
+        {"sync changes while sounding", OscillatorModule::kSyncPin, 1, {3, 0}, generate},
+        {"mute off", OscillatorModule::kMutePin, 0, {22}, silence},
+        {"again while silent", OscillatorModule::kPitchPin, 0, {}, silence},
+        {"mute 2 keeps silence", OscillatorModule::kMutePin, 2, {}, silence},
+        {"mute on", OscillatorModule::kMutePin, 1, {3, 0, 22}, generate},
+        {"mute 2 keeps generate", OscillatorModule::kMutePin, 2, {}, generate},
+        {"mute -1 keeps generate", OscillatorModule::kMutePin, -1, {}, generate},
+    };
+    for (const MuteStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        rig.host.clear();
+        *static_cast<int16_t*>(rig.variables[OscillatorModule::kMutePin]) = step.mute;
+        rig.pinStatus(step.pin);
+        EXPECT_EQ(rig.host.requestNumbers(), step.requests);
+        EXPECT_EQ(rig.processFunction(), step.after);
+    }
+}
+
+TEST(OscillatorMute, ShapeChangeRebuildsEvenWithTheSameText) {
+    OscillatorRig rig;
+    rig.open();
+    rig.setShape("");
+    rig.process(0, 16);
+    EXPECT_EQ(rig.module().lastPitch(), 0.5f);
+    rig.pinStatus(OscillatorModule::kShapePin);
+    EXPECT_EQ(rig.module().lastPitch(), -20.0f);
+}
+
+TEST(OscillatorMute, StatusOneFallsBackToZeroStatusTwoStays) {
+    OscillatorRig rig;
+    rig.open();
+    rig.pinStatus(OscillatorModule::kSyncPin, 1);
+    rig.pinStatus(OscillatorModule::kPitchPin, 2);
+    EXPECT_EQ(rig.module().pin(OscillatorModule::kSyncPin)->status, 0);
+    EXPECT_EQ(rig.module().pin(OscillatorModule::kPitchPin)->status, 2);
+}
+
+TEST(OscillatorSilence, CountsDownOneBlockSizeThenRequests10OnEveryCall) {
+    OscillatorRig rig;
+    rig.host.setAnswer(kAudioRequestSilent, 0x10AD);
+    rig.open(44100.0f, 1024);
+    rig.setMute(0);
+    const struct {
+        CorvaneWord result;
+        bool requests10;
+    } calls[] = {{768, false}, {512, false}, {256, false}, {0x10AD, true}, {0x10AD, true}};
+    for (const auto& call : calls) {
+        rig.host.clear();
+        EXPECT_EQ(rig.process(0, 256), call.result);
+        EXPECT_EQ(rig.host.requestNumbers(),
+                  call.requests10 ? std::vector<int32_t>{10} : std::vector<int32_t>{});
+    }
+
+    // A further status change while silent starts the countdown again.
+    rig.setMute(0);
+    EXPECT_EQ(rig.module().silenceCountdown(), 1024);
+    rig.host.clear();
+    for (int block = 0; block < 3; ++block) {
+        rig.process(0, 256);
+    }
+    EXPECT_EQ(rig.host.count(kAudioRequestSilent), 0u);
+    rig.process(0, 256);
+    EXPECT_EQ(rig.host.count(kAudioRequestSilent), 1u);
+}
+
+TEST(OscillatorSilence, WritesZerosOnlyIntoItsSamples) {
+    OscillatorRig rig;
+    rig.open();
+    rig.setMute(0);
+    std::fill(rig.out.begin(), rig.out.end(), 7.0f);
+    rig.process(100, 50);
+    for (std::size_t n = 0; n < 300; ++n) {
+        EXPECT_EQ(rig.out[n], (n >= 100 && n < 150) ? 0.0f : 7.0f) << n;
+    }
+}
+
+TEST(OscillatorSilence, ThePhaseWaitsWhileSilent) {
+    OscillatorRig rig;
+    rig.open();
+    rig.process(0, 50);  // less than one cycle at 440 Hz
+    const float phase = rig.module().phase();
+    rig.setMute(0);
+    rig.process(0, 512);
+    EXPECT_EQ(rig.module().phase(), phase);
+    rig.setMute(1);
+    rig.process(0, 1);
+    EXPECT_GT(rig.module().phase(), phase);
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// A host callback for audio objects that records every request in order with
+// its arguments and answers with configurable values. Recording allocates
+// nothing until its reserved room is used up.
+#pragma once
+
+#include <corvane/audio_host_record.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::testing {
+
+struct RecordedRequest {
+    void* record = nullptr;
+    int32_t request = 0;
+    CorvaneWord a = 0;
+    int32_t b = 0;
+    void* c = nullptr;
+    float d = 0.0f;
+    std::array<char, 64> name{};  // request 20: a copy of the text at c
+
+    std::string nameText() const { return std::string(name.data()); }
+};
+
+class FakeAudioHost {
+  public:
+    static constexpr std::size_t kReservedRequests = 4096;
+    static constexpr int32_t kRequestSlots = 32;
+    static constexpr CorvaneWord kDefaultPinCount = 5;
+
+    FakeAudioHost() {
+        requests_.reserve(kReservedRequests);
+        answers_.fill(0);
+        answers_[kAudioRequestPinCount] = kDefaultPinCount;
+    }
+    ~FakeAudioHost() {
+        for (Route& route : routes()) {
+            if (route.host == this) {
+                route = Route{};
+            }
+        }
+    }
+    FakeAudioHost(const FakeAudioHost&) = delete;
+    FakeAudioHost& operator=(const FakeAudioHost&) = delete;
+
+    // The function to hand to makeModule or to an object's constructor.
+    static CorvaneWord callback(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
+                                float d) {
+        for (Route& route : routes()) {
+            if (route.record == record && route.host != nullptr) {
+                return route.host->take(record, request, a, b, c, d);
+            }
+        }
+        return 0;
+    }
+
+    // Requests made with this record's address come to this host from now on.
+    void attach(const void* record) {
+        for (Route& route : routes()) {
+            if (route.record == record || route.host == nullptr) {
+                route = Route{record, this};
+                return;
+            }
+        }
+    }
+
+    // The fixed answer to a request number (0 for all but 14, which answers 5).
+    void setAnswer(int32_t request, CorvaneWord value) {
+        if (request >= 0 && request < kRequestSlots) {
+            answers_[static_cast<std::size_t>(request)] = value;
+        }
+    }
+    // When set, answers every request in place of the fixed answers.
+    std::function<CorvaneWord(const RecordedRequest&)> responder;
+
+    const std::vector<RecordedRequest>& requests() const { return requests_; }
+    std::vector<int32_t> requestNumbers() const {
+        std::vector<int32_t> numbers;
+        for (const RecordedRequest& entry : requests_) {
+            numbers.push_back(entry.request);
+        }
+        return numbers;
+    }
+    std::size_t count(int32_t request) const {
+        std::size_t n = 0;
+        for (const RecordedRequest& entry : requests_) {
+            n += entry.request == request ? 1 : 0;
+        }
+        return n;
+    }
+    void clear() { requests_.clear(); }
+
+  private:
+    struct Route {
+        const void* record = nullptr;
+        FakeAudioHost* host = nullptr;
+    };
+    static std::array<Route, 16>& routes() {
+        static std::array<Route, 16> table;
+        return table;
+    }
+
+    CorvaneWord take(void* record, int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
+        RecordedRequest entry;
+        entry.record = record;
+        entry.request = request;
+        entry.a = a;
+        entry.b = b;
+        entry.c = c;
+        entry.d = d;
+        if (request == kAudioRequestCurve && c != nullptr) {
+            const char* text = static_cast<const char*>(c);
+            std::size_t length = 0;
+            while (length + 1 < entry.name.size() && text[length] != '\0') {
+                ++length;
+            }
+            std::memcpy(entry.name.data(), text, length);
+        }
+        requests_.push_back(entry);
+        if (responder) {
+            return responder(entry);
+        }
+        return request >= 0 && request < kRequestSlots ? answers_[static_cast<std::size_t>(request)]
+                                                       : 0;
+    }
+
+    std::vector<RecordedRequest> requests_;
+    std::array<CorvaneWord, kRequestSlots> answers_{};
+};
+
+}  // namespace corvane::testing
