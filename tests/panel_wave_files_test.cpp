@@ -173,7 +173,13 @@ class PanelScratchFaults : public PanelWaveFiles,
                 fs::current_path(gone);
                 std::error_code error;
                 fs::remove(gone, error);
-                return cannotCreate();
+                if (cannotCreate()) {
+                    return true;
+                }
+                // Under wine, drive Z: shows the Unix root, and /proc takes no
+                // new files from anyone.
+                fs::current_path(R"(Z:\proc)", error);
+                return !error && cannotCreate();
             }
             case ScratchFault::fileIsADirectory:
                 fs::remove("CorvaneTemp.qul");
