@@ -4,8 +4,8 @@
 namespace corvane::host {
 namespace {
 
-const OptionSpec* findOption(const std::vector<OptionSpec>& options, std::string_view name) {
-    for (const OptionSpec& option : options) {
+const OptionInfo* findOption(const std::vector<OptionInfo>& options, std::string_view name) {
+    for (const OptionInfo& option : options) {
         if (option.name == name) {
             return &option;
         }
@@ -29,7 +29,7 @@ const std::string* ParsedArguments::value(std::string_view name) const {
 }
 
 bool parseArguments(const std::vector<std::string>& arguments,
-                    const std::vector<OptionSpec>& options, std::size_t maxPositionals,
+                    const std::vector<OptionInfo>& options, std::size_t maxPositionals,
                     ParsedArguments& parsed, std::string& error) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -43,7 +43,7 @@ bool parseArguments(const std::vector<std::string>& arguments,
         }
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
-        const OptionSpec* option = findOption(options, name);
+        const OptionInfo* option = findOption(options, name);
         if (option == nullptr) {
             error = "unknown option '" + name + "'";
             return false;

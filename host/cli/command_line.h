@@ -10,7 +10,7 @@
 
 namespace corvane::host {
 
-struct OptionSpec {
+struct OptionInfo {
     std::string_view name;       // "--rate", or "-o"
     std::string_view valueName;  // empty for a flag without a value
     std::string_view help;
@@ -29,7 +29,7 @@ struct ParsedArguments {
 // naming the argument for unknown options, a missing value, an option given
 // twice, or too many positionals.
 bool parseArguments(const std::vector<std::string>& arguments,
-                    const std::vector<OptionSpec>& options, std::size_t maxPositionals,
+                    const std::vector<OptionInfo>& options, std::size_t maxPositionals,
                     ParsedArguments& parsed, std::string& error);
 
 }  // namespace corvane::host

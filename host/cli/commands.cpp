@@ -9,8 +9,8 @@ namespace {
 
 int runHelp(const ParsedArguments& arguments, const ProgramContext& context);
 
-const std::vector<CommandSpec>& commandTable() {
-    static const std::vector<CommandSpec> table = {
+const std::vector<CommandInfo>& commandTable() {
+    static const std::vector<CommandInfo> table = {
         {"info", "info [MODULE]", "show the module's properties and its pins", {}, 1, runInfo},
         {"render",
          "render [MODULE] [OPTIONS] -o FILE.wav",
@@ -35,8 +35,8 @@ const std::vector<CommandSpec>& commandTable() {
     return table;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-    for (const CommandSpec& command : commandTable()) {
+const CommandInfo* findCommand(std::string_view name) {
+    for (const CommandInfo& command : commandTable()) {
         if (command.name == name) {
             return &command;
         }
@@ -46,7 +46,7 @@ const CommandSpec* findCommand(std::string_view name) {
 
 void printUsage(std::ostream& out) {
     out << "usage: corvane-host COMMAND [ARGUMENTS]\n\ncommands:\n";
-    for (const CommandSpec& command : commandTable()) {
+    for (const CommandInfo& command : commandTable()) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
     out << "\nMODULE defaults to \"QUL Corvane_B.so\" next to the program.\n"
@@ -54,13 +54,13 @@ void printUsage(std::ostream& out) {
            "options.\n";
 }
 
-void printCommandHelp(const CommandSpec& command, std::ostream& out) {
+void printCommandHelp(const CommandInfo& command, std::ostream& out) {
     out << "usage: corvane-host " << command.usage << "\n" << command.summary << "\n";
     if (command.options.empty()) {
         return;
     }
     out << "\noptions:\n";
-    for (const OptionSpec& option : command.options) {
+    for (const OptionInfo& option : command.options) {
         std::string left = std::string(option.name) + " " + std::string(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
         out << "  " << left << option.help << "\n";
@@ -72,7 +72,7 @@ int runHelp(const ParsedArguments& arguments, const ProgramContext&) {
         printUsage(std::cout);
         return kExitSuccess;
     }
-    const CommandSpec* command = findCommand(arguments.positionals[0]);
+    const CommandInfo* command = findCommand(arguments.positionals[0]);
     if (command == nullptr) {
         printError("unknown command '" + arguments.positionals[0] + "'");
         return kExitUsage;
@@ -105,7 +105,7 @@ int runProgram(const std::vector<std::string>& arguments, const ProgramContext& 
         printUsage(std::cout);
         return kExitSuccess;
     }
-    const CommandSpec* command = findCommand(arguments[0]);
+    const CommandInfo* command = findCommand(arguments[0]);
     if (command == nullptr) {
         printError("unknown command '" + arguments[0] + "' (try corvane-host --help)");
         return kExitUsage;

@@ -18,11 +18,11 @@ struct ProgramContext {
     std::string defaultModulePath;  // "QUL Corvane_B.so" next to the program
 };
 
-struct CommandSpec {
+struct CommandInfo {
     std::string_view name;
     std::string_view usage;
     std::string_view summary;
-    std::vector<OptionSpec> options;
+    std::vector<OptionInfo> options;
     std::size_t maxPositionals;
     int (*run)(const ParsedArguments& arguments, const ProgramContext& context);
 };
