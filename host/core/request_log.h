@@ -1,4 +1,4 @@
-// What the objects asked of the host, kept for inspection and tests.
+// What the objects asked of the host, kept for the tests and for looking back.
 #pragma once
 
 #include <corvane/host_callback.h>
