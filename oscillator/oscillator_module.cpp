@@ -20,7 +20,7 @@ constexpr int32_t kShapeFlags = 0x8500;
 
 // What getPinProperties writes for each pin; a null text or zero flags
 // leaves that field of the host's descriptor alone.
-struct PinSpec {
+struct PinLayout {
     const char* name;
     int32_t direction;
     int32_t type;
@@ -29,7 +29,7 @@ struct PinSpec {
     int32_t flags;
 };
 
-constexpr PinSpec kPinSpecs[OscillatorModule::kPinCount] = {
+constexpr PinLayout kPinLayouts[OscillatorModule::kPinCount] = {
     {"shape", kPinInput, kPinText, "", nullptr, kShapeFlags},
     {"Pitch", kPinInput, kPinAudio, "5", nullptr, 0},
     {"Sync", kPinInput, kPinAudio, nullptr, nullptr, 0},
@@ -89,19 +89,19 @@ bool OscillatorModule::getPinProperties(int32_t index, PinDescriptor& descriptor
         return false;
     }
     void* const variables[kPinCount] = {&shapeText_, &pitchIn_, &syncIn_, &mute_, &output_};
-    const PinSpec& spec = kPinSpecs[index];
+    const PinLayout& layout = kPinLayouts[index];
     descriptor.variable = variables[index];
-    descriptor.direction = spec.direction;
-    descriptor.type = spec.type;
-    descriptor.name = spec.name;
-    if (spec.defaultText != nullptr) {
-        descriptor.defaultText = spec.defaultText;
+    descriptor.direction = layout.direction;
+    descriptor.type = layout.type;
+    descriptor.name = layout.name;
+    if (layout.defaultText != nullptr) {
+        descriptor.defaultText = layout.defaultText;
     }
-    if (spec.choices != nullptr) {
-        descriptor.choices = spec.choices;
+    if (layout.choices != nullptr) {
+        descriptor.choices = layout.choices;
     }
-    if (spec.flags != 0) {
-        descriptor.flags = spec.flags;
+    if (layout.flags != 0) {
+        descriptor.flags = layout.flags;
     }
     return true;
 }
