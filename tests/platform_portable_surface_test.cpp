@@ -13,6 +13,7 @@
 #include "platform/drawing_surface.h"
 #include "platform/platform_surface.h"
 #include "platform/portable_surface.h"
+#include "support/allocation_counter.h"
 #include "support/surface_compare.h"
 
 namespace corvane::platform {
@@ -442,6 +443,39 @@ TEST(PortableSurface, UnusableRecordsDrawNothing) {
     }
     PlatformSurface nullContext(0);
     exercise(nullContext);
+}
+
+TEST(PortableSurface, DrawingAllocatesNothing) {
+    std::vector<uint32_t> pixels(30 * 20, kBackground);
+    const CorvaneSurface record{pixels.data(), 30, 20, 30 * 4, kInk, 3};
+    const GradientVertex vertices[2]{{2, 10, 0x4C00, 0x5A00, 0xA200, 0},
+                                     {6, 2, 0x7E00, 0x8C00, 0xD400, 0}};
+    const GradientRect rect{0, 1};
+    corvane::testing::AllocationScope scope;
+    {
+        PortableSurface surface(&record);
+        ObjectHandle pen = surface.createPen(1, kInkColor);
+        ObjectHandle hostPen = surface.selectObject(pen);
+        surface.moveTo(0, 10);
+        surface.lineTo(29, 3);
+        surface.selectObject(hostPen);
+        surface.deleteObject(pen);
+        ObjectHandle brushA = surface.createSolidBrush(kInkColor);
+        ObjectHandle brushB = surface.createSolidBrush(kInkColor);
+        surface.fillRect({0, 0, 12, 4}, brushA);
+        surface.fillRect({20, 15, 25, 5}, brushB);
+        ObjectHandle font = surface.createFont({-10, "Terminal"});
+        ObjectHandle originalFont = surface.selectObject(font);
+        surface.setBackgroundMode(BackgroundMode::transparent);
+        surface.textOut(1, 1, "Wave", 4);
+        surface.gradientFillVertical(vertices, 2, &rect, 1);
+        surface.lineTo(3, 18);  // the host's wide pen
+        surface.selectObject(originalFont);
+        surface.deleteObject(font);
+        surface.deleteObject(brushB);
+        surface.deleteObject(brushA);
+    }
+    EXPECT_EQ(scope.allocations(), 0);
 }
 
 TEST(PointInRect, RightAndBottomAreOutside) {
