@@ -3,10 +3,18 @@
 
 namespace corvane::host {
 
-void RequestLog::add(HostRequest entry) {
+std::size_t RequestLog::add(HostRequest entry) {
     ++counts_[entry.request];
-    if (entries_.size() < kMaxEntries) {
-        entries_.push_back(std::move(entry));
+    if (entries_.size() >= kMaxEntries) {
+        return kNotKept;
+    }
+    entries_.push_back(std::move(entry));
+    return entries_.size() - 1;
+}
+
+void RequestLog::answer(std::size_t place, CorvaneWord answer) {
+    if (place < entries_.size()) {
+        entries_[place].answer = answer;
     }
 }
 

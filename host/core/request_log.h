@@ -18,6 +18,9 @@ struct HostRequest {
     float d = 0.0f;
     std::string text;  // a copy of c for requests that pass a text
     CorvaneWord answer = 0;
+    // How many requests of the same object were still being answered when
+    // this one arrived: 1 for a request made from inside another's answer.
+    int32_t depth = 0;
 };
 
 class RequestLog {
@@ -25,8 +28,12 @@ class RequestLog {
     // Long renders make a request per block; past this many entries only the
     // counts go on.
     static constexpr std::size_t kMaxEntries = 10000;
+    static constexpr std::size_t kNotKept = static_cast<std::size_t>(-1);
 
-    void add(HostRequest entry);
+    // Returns the entry's place for answer(), or kNotKept past kMaxEntries.
+    std::size_t add(HostRequest entry);
+    // Sets the answer of an entry that was added before it was answered.
+    void answer(std::size_t place, CorvaneWord answer);
     void clear();
 
     const std::vector<HostRequest>& entries() const { return entries_; }

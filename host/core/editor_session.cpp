@@ -1,0 +1,215 @@
+// The editor session: the host's half of the conversation with an editor object.
+#include "core/editor_session.h"
+
+namespace corvane::host {
+namespace {
+
+// Each session tells its object a value of its own.
+int32_t nextHostValue = 1;
+
+constexpr int32_t kOpenFlag = 1;      // the a argument of opcode 0 that sets the flag
+constexpr CorvaneWord kNoView = 0;    // beyond the outermost view
+constexpr CorvaneWord kAnswered = 1;  // a request that did what was asked
+
+}  // namespace
+
+std::unique_ptr<EditorSession> EditorSession::create(const ModuleEntryPoints& module,
+                                                     std::string& error) {
+    if (module.makeModule == nullptr) {
+        error = "the module has no makeModule";
+        return nullptr;
+    }
+    std::unique_ptr<EditorSession> session(new EditorSession());
+    void* made = nullptr;
+    {
+        // The object asks for its size from inside makeModule.
+        PendingTarget pending(*session);
+        made = module.makeModule(0, kEditorObjectType, hostCallback(), session->hostValue_);
+    }
+    if (made == nullptr) {
+        error = "makeModule made no editor object";
+        return nullptr;
+    }
+    auto* record = static_cast<EditorHostRecord*>(made);
+    if (record->magic != kEditorRecordMagic || record->dispatcher == nullptr) {
+        error = "makeModule returned something that is not an editor record";
+        return nullptr;
+    }
+    session->record_ = record;
+    registerRecord(record, *session);
+    return session;
+}
+
+EditorSession::EditorSession() : hostValue_(nextHostValue++) {}
+
+EditorSession::~EditorSession() {
+    close();
+}
+
+CorvaneWord EditorSession::open() {
+    return record_ != nullptr ? dispatch(kEditorOpen, kOpenFlag) : 0;
+}
+
+CorvaneWord EditorSession::close() {
+    if (record_ == nullptr) {
+        return 0;
+    }
+    const CorvaneWord result = dispatch(kEditorClose);
+    unregisterRecord(record_);
+    record_ = nullptr;
+    pointerHeld_ = false;
+    return result;
+}
+
+const std::string& EditorSession::pinText(int32_t pin) const {
+    static const std::string empty;
+    const auto found = pinTexts_.find(pin);
+    return found != pinTexts_.end() ? found->second : empty;
+}
+
+void EditorSession::storePinText(int32_t pin, std::string text) {
+    pinTexts_[pin] = std::move(text);
+}
+
+void EditorSession::setPinText(int32_t pin, std::string text) {
+    storePinText(pin, std::move(text));
+    notifyPinChanged(pin);
+}
+
+void EditorSession::notifyPinChanged(int32_t pin) {
+    if (record_ != nullptr) {
+        dispatch(kEditorPinChanged, pin);
+    }
+}
+
+PanelImage EditorSession::paint(const PaintSettings& settings) {
+    PanelCanvas canvas(view_.width, view_.height, settings);
+    repaintPending_ = false;
+    if (record_ != nullptr && canvas.deviceContext() != 0) {
+        dispatch(kEditorPaint, canvas.deviceContext(), 0, &view_);
+    }
+    return canvas.image();
+}
+
+void EditorSession::mouseDown(int32_t x, int32_t y) {
+    if (record_ != nullptr) {
+        dispatch(kEditorMouseDown, x, y, &view_);
+    }
+}
+
+void EditorSession::mouseUp(int32_t x, int32_t y) {
+    if (record_ != nullptr) {
+        dispatch(kEditorMouseUp, x, y, &view_);
+    }
+}
+
+void EditorSession::mouseMove(int32_t x, int32_t y) {
+    if (record_ != nullptr) {
+        dispatch(kEditorMouseMove, x, y, &view_);
+    }
+}
+
+void EditorSession::setViewSize(int32_t width, int32_t height) {
+    view_.width = width;
+    view_.height = height;
+}
+
+CorvaneWord EditorSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
+                                         float d) {
+    HostRequest entry;
+    entry.request = request;
+    entry.a = a;
+    entry.b = b;
+    entry.c = c;
+    entry.d = d;
+    entry.depth = answering_;
+    if (request == kEditorRequestSetPinText && c != nullptr) {
+        entry.text = static_cast<const char*>(c);
+    }
+    // Logged on arrival, so that requests made from inside this one follow it.
+    const std::size_t place = requests_.add(entry);
+    ++answering_;
+    const CorvaneWord result = answer(request, a, b, c, entry);
+    --answering_;
+    requests_.answer(place, result);
+    return result;
+}
+
+CorvaneWord EditorSession::answer(int32_t request, CorvaneWord a, int32_t b, void* c,
+                                  const HostRequest& entry) {
+    switch (request) {
+        case kEditorRequestRepaint:
+            repaintPending_ = true;
+            return 0;
+        case kEditorRequestSize:
+            askedWidth_ = static_cast<int32_t>(a);
+            askedHeight_ = b;
+            setViewSize(askedWidth_, askedHeight_);
+            return 0;
+        case kEditorRequestSetPinText:
+            return setTextFromObject(a, entry.text);
+        case kEditorRequestGetPinText: {
+            const auto found = pinTexts_.find(static_cast<int32_t>(a));
+            return found != pinTexts_.end() ? reinterpret_cast<CorvaneWord>(found->second.c_str())
+                                            : 0;
+        }
+        case kEditorRequestWindow:
+            return windowOf(a);
+        case kEditorRequestCapture:
+            pointerHeld_ = true;
+            return 0;
+        case kEditorRequestRelease:
+            pointerHeld_ = false;
+            return 0;
+        case kEditorRequestIsCaptured:
+            return pointerHeld_ ? 1 : 0;
+        case kEditorRequestParentView:
+            return outerView(a);
+        case kEditorRequestToScreen: {
+            if (c == nullptr || a < kPanelView || a > kWindowView) {
+                return 0;
+            }
+            // All three views share the panel's top-left corner.
+            auto* point = static_cast<PanelPoint*>(c);
+            point->x += kScreenLeft;
+            point->y += kScreenTop;
+            return kAnswered;
+        }
+        default:
+            // 4 and anything unknown are noted and answered with 0.
+            return 0;
+    }
+}
+
+CorvaneWord EditorSession::setTextFromObject(CorvaneWord pin, const std::string& text) {
+    const auto index = static_cast<int32_t>(pin);
+    // A copy of our own: the object's text need not outlive the request.
+    storePinText(index, text);
+    if (listener_ != nullptr) {
+        listener_->editorSetPinText(index, pinText(index));
+    }
+    // The object hears of its own change at once, inside its request.
+    notifyPinChanged(index);
+    return kAnswered;
+}
+
+CorvaneWord EditorSession::outerView(CorvaneWord view) {
+    switch (view) {
+        case kPanelView:
+            return kFrameView;
+        case kFrameView:
+            return kWindowView;
+        default:
+            return kNoView;
+    }
+}
+
+CorvaneWord EditorSession::windowOf(CorvaneWord view) const {
+    return view == kWindowView ? windowHandle_ : 0;
+}
+
+CorvaneWord EditorSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    return record_->dispatcher(record_, opcode, a, b, c, d);
+}
+
+}  // namespace corvane::host
