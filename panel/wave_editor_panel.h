@@ -6,6 +6,7 @@
 
 #include "module/editor_module_base.h"
 #include "platform/drawing_surface.h"
+#include "platform/menu_system.h"
 #include "wave/harmonic_levels.h"
 #include "wave/wave_text.h"
 
@@ -60,7 +61,11 @@ class WaveEditorPanel : public EditorModuleBase {
     // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
     // in the menu strip and leave the chosen id in menuCommand; then run it.
     void showContextMenu(ViewRecord& view, int32_t x, int32_t y);
+    // The same with the given menus in place of this build's own.
+    void showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
     PublishRequests runMenuCommand();
+    // Sends a preset's text on the "shape" pin and takes it into levels.
+    void loadPreset(int32_t loadId);
 
     // Panel state, in this order after the base's members.
     HarmonicLevels levels{};

@@ -68,6 +68,9 @@ class FakeEditorHost {
     bool echoPinChange = false;
     // Runs inside request 6, after the text is stored and before any echo.
     std::function<void()> duringSetPinText;
+    // Answers the requests not handled above (after they are recorded);
+    // without it they answer 0.
+    std::function<CorvaneWord(int32_t request, CorvaneWord a, void* c)> answerOther;
 
   private:
     static FakeEditorHost*& current() {
@@ -118,7 +121,7 @@ class FakeEditorHost {
                 return captured ? 1 : 0;
             default:
                 calls.push_back(call);
-                return 0;
+                return answerOther ? answerOther(request, a, c) : 0;
         }
     }
 };

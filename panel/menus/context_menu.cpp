@@ -1,0 +1,77 @@
+// The menu strip along the panel's top: a click there finds a window to own
+// the pop-up, converts the click to screen coordinates and, on a button,
+// tracks that button's menu and leaves the chosen id in menuCommand.
+#include "panel/menus/menu_trees.h"
+#include "panel/wave_editor_panel.h"
+#include "platform/drawing_surface.h"
+
+namespace corvane {
+namespace {
+
+using platform::MenuHandle;
+using platform::MenuSystem;
+using platform::Point;
+using platform::Rect;
+
+constexpr int32_t kStripLeft = 1;     // column 0 belongs to no menu
+constexpr int32_t kStripBottom = 12;  // rows 0 to 11
+constexpr Rect kWaveButton{0, 0, 37, kStripBottom};
+constexpr Rect kEditButton{38, 0, 75, kStripBottom};
+constexpr Rect kModeButton{76, 0, 112, kStripBottom};
+
+// Views outward from the panel's that are asked for a window; a host whose
+// chain never yields one gets no menu.
+constexpr int kOwnerSearchSteps = 64;
+
+CorvaneWord findOwnerWindow(EditorModuleBase& panel, CorvaneWord panelView) {
+    CorvaneWord view = panelView;
+    for (int step = 0; step < kOwnerSearchSteps; ++step) {
+        view = panel.callHost(kEditorRequestParentView, view);
+        const CorvaneWord window = panel.callHost(kEditorRequestWindow, view);
+        if (window != 0) {
+            return window;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void WaveEditorPanel::showContextMenu(ViewRecord& view, int32_t x, int32_t y) {
+    showContextMenu(platform::platformMenus(), view, x, y);
+}
+
+void WaveEditorPanel::showContextMenu(MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y) {
+    const Point click{x, y};
+    if (!platform::pointInRect(Rect{kStripLeft, 0, view.width, kStripBottom}, click)) {
+        return;
+    }
+    const CorvaneWord owner = findOwnerWindow(*this, view.window);
+    // The host rewrites the point in place.
+    PanelPoint screen{x, y};
+    callHost(kEditorRequestToScreen, view.window, 0, &screen);
+    if (owner == 0) {
+        return;
+    }
+
+    const auto track = [&](MenuHandle menu) {
+        if (menu == nullptr) {
+            return;
+        }
+        menuCommand = menus.trackPopupMenu(menu, platform::kTrackReturnCommandNoNotify, screen.x,
+                                           screen.y, owner);
+        menus.destroyMenu(menu);
+    };
+    // The buttons do not overlap; the unconverted click decides.
+    if (platform::pointInRect(kWaveButton, click)) {
+        track(buildWaveMenu(menus));
+    }
+    if (platform::pointInRect(kEditButton, click)) {
+        track(buildEditMenu(menus, undoAvailable));
+    }
+    if (platform::pointInRect(kModeButton, click)) {
+        track(buildModeMenu(menus, displayStyle));
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,57 @@
+// The command the last pop-up menu chose: undo, a level transformation, a
+// display style or a preset, with the undo snapshot taken first.
+#include <cstddef>
+#include <cstring>
+
+#include "panel/menus/level_transforms.h"
+#include "panel/menus/menu_ids.h"
+#include "panel/menus/preset_waves.h"
+#include "panel/wave_editor_panel.h"
+
+namespace corvane {
+namespace {
+
+constexpr PublishRequests kPublishBoth{true, true};
+constexpr int32_t kFirstStyle = 1;
+constexpr int32_t kLastStyle = 5;
+
+}  // namespace
+
+PublishRequests WaveEditorPanel::runMenuCommand() {
+    const int32_t command = menuCommand;
+    // Display styles too: an undo right after one gives the same levels back.
+    if (command > menu_id::kUndo) {
+        for (std::size_t i = 0; i < kHarmonicCount; ++i) {
+            undoLevels[i] = levels[i].level;
+        }
+        undoAvailable = 1;
+    }
+    if (command <= menu_id::kDismissed) {
+        return PublishRequests{};
+    }
+
+    PublishRequests requests;
+    const int32_t style = command - menu_id::kDisplayStyleBase;
+    if (const PresetWave* preset = findPresetByCommand(command)) {
+        // A preset reaches the pin directly and is not published.
+        loadPreset(preset->loadId);
+        std::strncpy(presetName, preset->name, sizeof presetName - 1);
+        presetName[sizeof presetName - 1] = '\0';
+    } else if (command == menu_id::kUndo) {
+        for (std::size_t i = 0; i < kHarmonicCount; ++i) {
+            levels[i].level = undoLevels[i];
+        }
+        requests = kPublishBoth;
+    } else if (const LevelTransform transform = levelTransformFor(command)) {
+        transform(levels);
+        requests = kPublishBoth;
+    } else if (style >= kFirstStyle && style <= kLastStyle) {
+        displayStyle = style;
+        requestRepaint();
+        requests = kPublishBoth;
+    }
+    menuCommand = 0;
+    return requests;
+}
+
+}  // namespace corvane
