@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "wave/wave_text.h"
+
 namespace corvane::host {
 namespace {
 
@@ -52,6 +54,10 @@ class HostProgram : public ::testing::Test {
         result.out = readFile(base / "out");
         result.err = readFile(base / "err");
         return result;
+    }
+
+    void writeWorkFile(const std::string& name, const std::string& content) const {
+        std::ofstream(work / name, std::ios::binary) << content;
     }
 
     std::size_t filesInWork() const {
@@ -97,8 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"render missing.so -o out.wav", "missing.so"},
                       BadCall{"render --wave-file absent.txt -o out.wav", "absent.txt"},
                       BadCall{"render -o no/such/place/out.wav", "no/such/place/out.wav"},
-                      BadCall{"info missing.so", "missing.so"},
-                      BadCall{"frobnicate", "frobnicate"}));
+                      BadCall{"info missing.so", "missing.so"}, BadCall{"frobnicate", "frobnicate"},
+                      BadCall{"panel", "-o"}, BadCall{"panel --scale 0 -o face.png", "--scale"},
+                      BadCall{"panel --size 150 -o face.png", "--size"},
+                      BadCall{"panel --size 0x100 -o face.png", "0x100"}, BadCall{"play", "SCRIPT"},
+                      BadCall{"play absent.txt", "absent.txt"}));
 
 TEST_F(HostProgram, RendersACompleteFloatWaveFileAndNothingElse) {
     constexpr std::uint32_t kSamples = 2400;  // 0.05 s at 48000 Hz
@@ -149,6 +158,76 @@ TEST_F(HostProgram, InfoListsPropertiesAndPins) {
         EXPECT_NE(result.out.find(shown), std::string::npos) << shown;
     }
 }
+
+// Width and height from a PNG file's header chunk.
+std::pair<std::uint32_t, std::uint32_t> pngSize(const std::string& png) {
+    const auto big = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(png[at + i]);
+        }
+        return value;
+    };
+    if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+        png.compare(12, 4, "IHDR") != 0) {
+        return {0, 0};
+    }
+    return {big(16), big(20)};
+}
+
+TEST_F(HostProgram, PanelWritesThePaintedFaceEnlarged) {
+    const ProgramRun result = run("panel --scale 2 --size 160x120 -o face.png");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(pngSize(readFile(work / "face.png")), std::make_pair(320u, 240u));
+}
+
+TEST_F(HostProgram, PlayReplaysADragAndWritesWhatTheScriptAsks) {
+    writeWorkFile("edit.txt",
+                  "# raise the second harmonic\n"
+                  "\n"
+                  "drag 13 50 13 20\n"
+                  "text\n"
+                  "paint edited.png\n"
+                  "render --seconds 0.05 edited.wav\n");
+    const ProgramRun result = run("play edit.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    HarmonicLevels levels{};
+    parseWaveText(levels, defaultWaveText);
+    levels[1].level = 20.0f;
+    EXPECT_EQ(result.out.substr(0, result.out.find('\n')), formatWaveText(levels));
+    EXPECT_EQ(pngSize(readFile(work / "edited.png")), std::make_pair(600u, 400u));
+    EXPECT_EQ(readFile(work / "edited.wav").substr(0, 4), "RIFF");
+}
+
+TEST_F(HostProgram, PlayReadsTheScriptFromStandardInput) {
+    writeWorkFile("piped.txt", "wave (-4.5,1.0)\ntext\n");
+    const ProgramRun result = run("play - <piped.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "(-4.5,1.0)\n");
+}
+
+class HostPlayRefuses : public HostProgram, public ::testing::WithParamInterface<BadCall> {};
+
+// The bad line is line 2; nothing after it runs.
+TEST_P(HostPlayRefuses, ALineWithItsNumberAndStops) {
+    writeWorkFile("bad.txt", std::string("# first\n") + GetParam().arguments + "\ntext\n");
+    const ProgramRun result = run("play bad.txt");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("bad.txt line 2: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(GetParam().named), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLines, HostPlayRefuses,
+    ::testing::Values(BadCall{"jump 1 2", "'jump'"}, BadCall{"press 10", "press X Y"},
+                      BadCall{"move 10 ten", "'ten'"}, BadCall{"release now", "no arguments"},
+                      BadCall{"drag 1 2 3 4 0", "STEPS"}, BadCall{"wave", "wave TEXT"},
+                      BadCall{"paint", "paint FILE.png"}, BadCall{"render", "FILE.wav"},
+                      BadCall{"render --rate 8000 out.wav", "--rate"},
+                      BadCall{"render --seconds 0 out.wav", "--seconds"},
+                      BadCall{"paint no/such/dir/face.png", "no/such/dir/face.png"}));
 
 }  // namespace
 }  // namespace corvane::host

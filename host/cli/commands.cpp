@@ -30,6 +30,26 @@ const std::vector<CommandInfo>& commandTable() {
          },
          1,
          runRender},
+        {"panel",
+         "panel [MODULE] [OPTIONS] -o FILE.png",
+         "paint the editor panel and write its face as a PNG picture",
+         {
+             {"-o", "FILE.png", "the file to write (required)"},
+             {"--wave", "TEXT", "wave text the host sets on the \"shape\" pin first"},
+             {"--wave-file", "FILE", "take the wave text from the first line of FILE"},
+             {"--size", "WxH", "paint the panel at this size (default: the size it asks for)"},
+             {"--scale", "K", "enlarge each pixel to K x K, 1 to 16 (default 4)"},
+         },
+         1,
+         runPanel},
+        {"play",
+         "play [MODULE] SCRIPT [--scale K]",
+         "replay an editing session on the panel, one action a line (SCRIPT - reads stdin)",
+         {
+             {"--scale", "K", "enlargement of the pictures that paint lines write (default 4)"},
+         },
+         2,
+         runPlay},
         {"help", "help [COMMAND]", "show this help, or a command's options", {}, 1, runHelp},
     };
     return table;

@@ -32,6 +32,8 @@ void printError(std::string_view message);
 
 int runInfo(const ParsedArguments& arguments, const ProgramContext& context);
 int runRender(const ParsedArguments& arguments, const ProgramContext& context);
+int runPanel(const ParsedArguments& arguments, const ProgramContext& context);
+int runPlay(const ParsedArguments& arguments, const ProgramContext& context);
 
 // arguments: everything after the program name.
 int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context);

@@ -30,7 +30,8 @@ struct RenderSettings {
     int32_t blockSize = 64;      // samples
     bool setMute = false;
     int32_t mute = 1;
-    double syncHz = 0.0;  // 0: the Sync input stays at its default
+    double syncHz = 0.0;     // 0: the Sync input stays as it is
+    bool resetSync = false;  // without syncHz, put "Sync" back to 0 first
     std::string output;
 };
 

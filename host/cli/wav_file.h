@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/pending_file.h"
+
 namespace corvane::host {
 
 // The samples go to a hidden temporary file in the target's directory; commit
@@ -26,9 +28,7 @@ class WavFile {
   private:
     void discard();
 
-    std::string target_;
-    std::string temporary_;
-    int descriptor_ = -1;
+    PendingFile pending_;
     SNDFILE* file_ = nullptr;
 };
 

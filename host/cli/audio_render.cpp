@@ -1,0 +1,131 @@
+// The render loop shared by the render command and play scripts.
+#include "cli/audio_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/wav_file.h"
+
+namespace corvane::host {
+namespace {
+
+constexpr float kSyncHigh = 0.5f;  // 5 V
+constexpr float kSyncLow = -0.5f;  // -5 V: each rise to kSyncHigh crosses zero
+
+// The pins the render drives, by the names the module gives them.
+struct RenderPins {
+    int32_t shape = -1;
+    int32_t pitch = -1;
+    int32_t sync = -1;
+    int32_t mute = -1;
+    int32_t output = -1;
+};
+
+bool findPins(const AudioSession& session, const RenderSettings& settings, RenderPins& pins,
+              std::string& error) {
+    pins.shape = session.pinIndex("shape");
+    pins.pitch = session.pinIndex("Pitch");
+    pins.sync = session.pinIndex("Sync");
+    pins.mute = session.pinIndex("Mute");
+    pins.output = session.pinIndex("Output");
+    const char* missing = nullptr;
+    if (pins.output < 0) {
+        missing = "Output";
+    } else if (pins.pitch < 0) {
+        missing = "Pitch";
+    } else if (settings.hasWave && pins.shape < 0) {
+        missing = "shape";
+    } else if (settings.setMute && pins.mute < 0) {
+        missing = "Mute";
+    } else if (settings.syncHz > 0.0 && pins.sync < 0) {
+        missing = "Sync";
+    }
+    if (missing != nullptr) {
+        error = std::string("the module has no \"") + missing + "\" pin";
+        return false;
+    }
+    return true;
+}
+
+// A square wave that starts high and rises through zero at every period.
+void fillSync(float* buffer, int32_t count, int64_t firstSample, const RenderSettings& settings) {
+    const double cyclesPerSample = settings.syncHz / settings.sampleRate;
+    for (int32_t i = 0; i < count; ++i) {
+        const double cycles = static_cast<double>(firstSample + i) * cyclesPerSample;
+        buffer[i] = cycles - std::floor(cycles) < 0.5 ? kSyncHigh : kSyncLow;
+    }
+}
+
+void drivePins(AudioSession& session, const RenderSettings& settings, const RenderPins& pins) {
+    if (settings.hasWave) {
+        session.setText(pins.shape, settings.waveText);
+    }
+    if (settings.setMute) {
+        session.setChoice(pins.mute, settings.mute);
+    }
+    if (settings.sweep) {
+        session.notifyPin(pins.pitch, kPinStatusStreaming);
+    } else {
+        session.setSignal(pins.pitch, static_cast<float>(settings.pitchFrom));
+    }
+    if (settings.syncHz > 0.0) {
+        session.notifyPin(pins.sync, kPinStatusStreaming);
+    } else if (settings.resetSync && pins.sync >= 0) {
+        session.setSignal(pins.sync, 0.0f);
+    }
+}
+
+}  // namespace
+
+int64_t renderAudio(AudioSession& session, const RenderSettings& settings, std::string& error) {
+    RenderPins pins;
+    if (!findPins(session, settings, pins, error)) {
+        return -1;
+    }
+    drivePins(session, settings, pins);
+
+    const int64_t total =
+        std::max<int64_t>(1, std::llround(settings.seconds * settings.sampleRate));
+    const int64_t lastBlockStart = (total - 1) / settings.blockSize * settings.blockSize;
+    WavFile file;
+    if (!file.create(settings.output, settings.sampleRate, error)) {
+        return -1;
+    }
+    float* pitch = session.signal(pins.pitch);
+    float* sync = pins.sync >= 0 ? session.signal(pins.sync) : nullptr;
+    const float* output = session.signal(pins.output);
+    for (int64_t start = 0; start < total; start += settings.blockSize) {
+        const auto count =
+            static_cast<int32_t>(std::min<int64_t>(settings.blockSize, total - start));
+        if (settings.sweep) {
+            // The first block plays the start pitch, the last one the end pitch.
+            const double progress =
+                lastBlockStart > 0 ? static_cast<double>(start) / lastBlockStart : 0.0;
+            const double value =
+                settings.pitchFrom + (settings.pitchTo - settings.pitchFrom) * progress;
+            std::fill(pitch, pitch + count, static_cast<float>(value));
+        }
+        if (settings.syncHz > 0.0) {
+            fillSync(sync, count, start, settings);
+        }
+        session.process(0, count);
+        if (!file.write(output, static_cast<std::size_t>(count), error)) {
+            return -1;
+        }
+    }
+    if (!file.commit(error)) {
+        return -1;
+    }
+    return total;
+}
+
+std::string renderSummary(const RenderSettings& settings, int64_t samples) {
+    char line[64];
+    std::snprintf(line, sizeof line, ": %.3f s, %lld samples at %d Hz",
+                  static_cast<double>(samples) / settings.sampleRate,
+                  static_cast<long long>(samples), settings.sampleRate);
+    return "wrote " + settings.output + line;
+}
+
+}  // namespace corvane::host

@@ -1,0 +1,20 @@
+// A module file and the two objects a command plays with.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/module_library.h"
+#include "core/patch.h"
+
+namespace corvane::host {
+
+struct LoadedPatch {
+    std::unique_ptr<ModuleLibrary> library;  // outlives the patch
+    std::unique_ptr<Patch> patch;
+
+    // Loads the file and makes and opens both objects; one-line reason on failure.
+    bool open(const std::string& modulePath, const AudioSettings& settings, std::string& error);
+};
+
+}  // namespace corvane::host

@@ -1,0 +1,119 @@
+// Option values: numbers in range, wave texts, sizes.
+#include "cli/option_values.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/number_text.h"
+
+namespace corvane::host {
+namespace {
+
+// Range ends for messages: "600", "-1", "24000".
+std::string shortNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool readWaveFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "--wave-file: cannot read " + quoted(path);
+        return false;
+    }
+    std::getline(file, text);
+    if (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string quoted(const std::string& value) {
+    return "'" + value + "'";
+}
+
+bool readDecimalOption(const ParsedArguments& arguments, std::string_view name, double low,
+                       bool lowIncluded, double high, double& target, std::string& error) {
+    const std::string* text = arguments.value(name);
+    if (text == nullptr) {
+        return true;
+    }
+    double value = 0.0;
+    if (!parseDecimal(*text, value)) {
+        error = std::string(name) + ": " + quoted(*text) + " is not a number";
+        return false;
+    }
+    if ((lowIncluded ? value < low : value <= low) || value > high) {
+        error = std::string(name) + ": " + quoted(*text) + " is out of range (" +
+                (lowIncluded ? "" : "above ") + shortNumber(low) + " to " + shortNumber(high) + ")";
+        return false;
+    }
+    target = value;
+    return true;
+}
+
+bool readWholeOption(const ParsedArguments& arguments, std::string_view name, int64_t low,
+                     int64_t high, int32_t& target, std::string& error) {
+    const std::string* text = arguments.value(name);
+    if (text == nullptr) {
+        return true;
+    }
+    int64_t value = 0;
+    if (!parseInteger(*text, value)) {
+        error = std::string(name) + ": " + quoted(*text) + " is not a whole number";
+        return false;
+    }
+    if (value < low || value > high) {
+        error = std::string(name) + ": " + quoted(*text) + " is out of range (" +
+                std::to_string(low) + " to " + std::to_string(high) + ")";
+        return false;
+    }
+    target = static_cast<int32_t>(value);
+    return true;
+}
+
+bool readWaveOption(const ParsedArguments& arguments, bool& hasWave, std::string& text,
+                    std::string& error) {
+    if (arguments.has("--wave") && arguments.has("--wave-file")) {
+        error = "--wave and --wave-file cannot be given together";
+        return false;
+    }
+    if (const std::string* wave = arguments.value("--wave")) {
+        hasWave = true;
+        text = *wave;
+    }
+    if (const std::string* path = arguments.value("--wave-file")) {
+        hasWave = true;
+        return readWaveFile(*path, text, error);
+    }
+    return true;
+}
+
+bool readSizeOption(const ParsedArguments& arguments, std::string_view name, int32_t maxSide,
+                    int32_t& width, int32_t& height, std::string& error) {
+    const std::string* text = arguments.value(name);
+    if (text == nullptr) {
+        return true;
+    }
+    const std::size_t cross = text->find('x');
+    int64_t w = 0;
+    int64_t h = 0;
+    if (cross == std::string::npos || !parseInteger(text->substr(0, cross), w) ||
+        !parseInteger(text->substr(cross + 1), h)) {
+        error = std::string(name) + ": " + quoted(*text) + " is not a size like 150x100";
+        return false;
+    }
+    if (w < 1 || h < 1 || w > maxSide || h > maxSide) {
+        error = std::string(name) + ": " + quoted(*text) + " is out of range (1 to " +
+                std::to_string(maxSide) + " pixels a side)";
+        return false;
+    }
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    return true;
+}
+
+}  // namespace corvane::host
