@@ -19,6 +19,36 @@ struct Scale {
     float sy;
 };
 
+// The grid value that the text writer turns a field into, kept finite: the
+// pin must carry a wave that reads back as 31 finite pairs, whatever an
+// empty view (a division by a zero scale) or a text beyond single precision
+// left in the levels. Infinities go to the largest percent whose grid value
+// still reads back finite, NaN to the centre.
+constexpr float kLargestWrittenPercent = 1e37f;
+constexpr float kCentrePercent = 50.0f;
+
+float writablePercent(float value) {
+    if (!(value == value)) {
+        return kCentrePercent;
+    }
+    if (value > kLargestWrittenPercent) {
+        return kLargestWrittenPercent;
+    }
+    if (value < -kLargestWrittenPercent) {
+        return -kLargestWrittenPercent;
+    }
+    return value;
+}
+
+HarmonicLevels writableLevels(const HarmonicLevels& levels) {
+    HarmonicLevels copy = levels;
+    for (LevelPair& pair : copy) {
+        pair.position = writablePercent(pair.position);
+        pair.level = writablePercent(pair.level);
+    }
+    return copy;
+}
+
 Scale scaleOf(const ViewRecord& view) {
     return Scale{static_cast<float>(kPercent * static_cast<double>(view.width)),
                  static_cast<float>(kPercent * static_cast<double>(view.height))};
@@ -117,7 +147,7 @@ void WaveEditorPanel::mouseUp(ViewRecord* view, int32_t, PanelPoint) {
     }
     releaseMouse(view);
     dragBar = kNoBar;
-    const WaveText text = formatWaveText(levels);
+    const WaveText text = formatWaveText(writableLevels(levels));
     {
         PublishingScope scope(publishing);
         writeShapeText(text);

@@ -50,6 +50,21 @@ const std::vector<CommandInfo>& commandTable() {
          },
          2,
          runPlay},
+        {"validate",
+         "validate [MODULE] [--seed N] [--seconds S] [--quick] [--filter NAME] [--only-failed] "
+         "[--in-process] | validate --list",
+         "run every robustness check on the module, each in a child process of its own",
+         {
+             {"--seed", "N", "seed of the random generator (default: from the clock, printed)"},
+             {"--seconds", "S", "time limit of each check (default 120, quick 60)"},
+             {"--quick", "", "a tenth of the repetitions"},
+             {"--filter", "NAME", "only the checks whose names contain NAME"},
+             {"--only-failed", "", "print only the lines of failed checks"},
+             {"--in-process", "", "run the checks in this process (to debug one)"},
+             {"--list", "", "list the checks and stop"},
+         },
+         1,
+         runValidate},
         {"help", "help [COMMAND]", "show this help, or a command's options", {}, 1, runHelp},
     };
     return table;

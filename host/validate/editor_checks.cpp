@@ -1,0 +1,238 @@
+// Checks of the editor object: lifecycles, random mouse sequences with
+// paints into guarded surfaces, hostile pin texts, and the pop-up menus.
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "validate/check.h"
+#include "validate/editor_rig.h"
+#include "validate/hostile_values.h"
+#include "validate/scratch_directory.h"
+
+namespace corvane::validate {
+namespace {
+
+constexpr int32_t kLargestView = 4096;            // pixels each way
+constexpr int64_t kLargestSurfaceArea = 1 << 20;  // pixels painted per step at most
+
+struct EditorMix {
+    bool hostTexts = false;
+    bool menus = false;
+};
+
+int32_t coordinate(Random& random, int32_t extent) {
+    const int64_t roll = random.between(0, 99);
+    if (roll < 70) {
+        return static_cast<int32_t>(random.between(-2, static_cast<int64_t>(extent) + 2));
+    }
+    if (roll < 90) {
+        return static_cast<int32_t>(random.between(-5000, 5000));
+    }
+    const int32_t extremes[] = {INT_MIN, INT_MAX, INT_MIN + 1, INT_MAX - 1,
+                                static_cast<int32_t>(random.bits32())};
+    return extremes[random.between(0, 4)];
+}
+
+void randomView(Random& random, ViewRecord& view) {
+    const int64_t roll = random.between(0, 9);
+    if (roll < 4) {
+        view.width = 150;
+        view.height = 100;
+    } else if (roll < 8) {
+        view.width = static_cast<int32_t>(random.between(0, 400));
+        view.height = static_cast<int32_t>(random.between(0, 300));
+    } else {
+        view.width = static_cast<int32_t>(random.between(0, kLargestView));
+        view.height = static_cast<int32_t>(random.between(0, kLargestView));
+    }
+}
+
+bool paintAndInspect(CheckContext& context, EditorRig& rig, Random& random) {
+    int32_t width = rig.view.width;
+    int32_t height = rig.view.height;
+    if (random.perMille(300) ||
+        static_cast<int64_t>(width) * static_cast<int64_t>(height) > kLargestSurfaceArea) {
+        width = static_cast<int32_t>(random.between(0, 600));
+        height = static_cast<int32_t>(random.between(0, 400));
+    }
+    const int32_t padding = random.perMille(500) ? 0 : static_cast<int32_t>(random.between(1, 7));
+    if (!rig.paint(width, height, padding)) {
+        return context.fail(rig.problem());
+    }
+    if (!rig.problem().empty()) {
+        return context.fail(rig.problem());
+    }
+    if (rig.sawNullText()) {
+        return context.fail("the editor set a null text on the pin");
+    }
+    std::string why;
+    if (rig.textFromEditor() && !isFiniteWaveText(rig.pinText(), why)) {
+        return context.fail("the editor's pin text is not 31 finite pairs: " + why + ": \"" +
+                            rig.pinText().substr(0, 120) + "\"");
+    }
+    return true;
+}
+
+void pressInMenuStrip(Random& random, EditorRig& rig) {
+    const int32_t buttons[][2] = {{1, 36}, {38, 74}, {76, 111}};
+    const auto& button = buttons[random.between(0, 2)];
+    const int32_t x = random.perMille(900)
+                          ? static_cast<int32_t>(random.between(button[0], button[1]))
+                          : static_cast<int32_t>(random.between(0, 160));
+    rig.mouse(kEditorMouseDown, x, static_cast<int32_t>(random.between(0, 11)),
+              static_cast<int32_t>(random.bits32()));
+}
+
+bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const EditorMix& mix,
+                int64_t steps) {
+    context.step("open", 0);
+    rig.open();
+    if (!paintAndInspect(context, rig, random)) {
+        return false;
+    }
+    for (int64_t step = 0; step < steps; ++step) {
+        const int64_t roll = random.between(0, 99);
+        if (roll < 25) {
+            context.step("press", step);
+            rig.mouse(kEditorMouseDown, coordinate(random, rig.view.width),
+                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+        } else if (roll < 55) {
+            context.step("move", step);
+            rig.mouse(kEditorMouseMove, coordinate(random, rig.view.width),
+                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+        } else if (roll < 70) {
+            context.step("release", step);
+            rig.mouse(kEditorMouseUp, coordinate(random, rig.view.width),
+                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+        } else if (roll < 77) {
+            context.step("view size", step);
+            randomView(random, rig.view);
+        } else if (roll < 82) {
+            context.step("host capture answers", step);
+            rig.honourCapture = random.perMille(800);
+            rig.echoInsideSet = random.perMille(600);
+        } else if (roll < 90 && mix.hostTexts) {
+            const HostileText text =
+                random.perMille(500)
+                    ? hostileText(random)
+                    : HostileText{TextKind::extremeNumbers, false, extremeWaveText(random)};
+            context.step(textKindName(text.kind), step, static_cast<int64_t>(text.text.size()));
+            rig.hostSetsText(text.isNull ? nullptr : &text.text);
+        } else if (mix.menus) {
+            context.step("menu", step);
+            rig.windowAvailable = random.perMille(950);
+            pressInMenuStrip(random, rig);
+        } else {
+            context.step("pin change", step);
+            rig.dispatch(kEditorPinChanged, static_cast<CorvaneWord>(random.between(-3, 10)));
+        }
+        context.step("paint", step);
+        if (!paintAndInspect(context, rig, random)) {
+            return false;
+        }
+        context.count();
+    }
+    return true;
+}
+
+void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps,
+                  const char* tried) {
+    context.tried(tried);
+    ScratchDirectory directory("editor");
+    Random& random = context.random();
+    constexpr int64_t kObjects = 4;
+    for (int64_t object = 0; object < kObjects; ++object) {
+        EditorRig rig(context.makeModule(), random);
+        if (!rig.made()) {
+            context.fail(rig.problem());
+            return;
+        }
+        if (!playEditor(context, rig, random, mix, context.repetitions(fullSteps) / kObjects + 1)) {
+            return;
+        }
+        if (mix.menus) {
+            context.note(std::to_string(rig.menus.shown) +
+                         " menus: " + std::to_string(rig.menus.chosen) + " chosen, " +
+                         std::to_string(rig.menus.dismissed) + " dismissed, " +
+                         std::to_string(rig.menus.grayed) + " grayed, " +
+                         std::to_string(rig.menus.foreign) + " foreign ids");
+        }
+    }
+#ifdef _WIN32
+    context.note("paints on a GDI memory DC: guard zones not checked on this build");
+#endif
+}
+
+void checkEditorLifecycle(CheckContext& context) {
+    context.tried("make, open, paint and close editor objects in random order, up to 64 alive");
+    ScratchDirectory directory("editor-lifecycle");
+    Random& random = context.random();
+    std::vector<std::unique_ptr<EditorRig>> alive;
+    const int64_t steps = context.repetitions(4000);
+    for (int64_t step = 0; step < steps; ++step) {
+        const int64_t roll = random.between(0, 9);
+        if ((roll < 4 && alive.size() < 64) || alive.empty()) {
+            context.step("make", step);
+            auto rig = std::make_unique<EditorRig>(context.makeModule(), random);
+            if (!rig->made()) {
+                context.fail(rig->problem());
+                return;
+            }
+            if (random.perMille(700)) {
+                context.step("open", step);
+                rig->open();
+            }
+            alive.push_back(std::move(rig));
+        } else if (roll < 8) {
+            const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
+            context.step("close", step);
+            if (alive[which]->close() != 1) {
+                context.fail("opcode 1 did not return 1");
+                return;
+            }
+            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
+        } else {
+            EditorRig& rig = *alive[static_cast<std::size_t>(random.between(0, alive.size() - 1))];
+            context.step("paint", step);
+            if (!paintAndInspect(context, rig, random)) {
+                return;
+            }
+        }
+        context.count();
+    }
+}
+
+void checkMouse(CheckContext& context) {
+    runEditorMix(
+        context, EditorMix{}, 3000,
+        "press, move and release anywhere, views 0x0 to 4096x4096, guarded paint after each");
+}
+
+void checkPinLevels(CheckContext& context) {
+    runEditorMix(context, EditorMix{true, false}, 3000,
+                 "host pin texts with levels far outside 0..100 between mouse steps and paints");
+}
+
+void checkMenus(CheckContext& context) {
+    Random probe(0);
+    EditorRig rig(context.makeModule(), probe);
+    if (!rig.menusOffered()) {
+        context.tried("random menu choices");
+        context.skip("menus need a real window on this build (TrackPopupMenu)");
+        return;
+    }
+    runEditorMix(context, EditorMix{true, true}, 3000,
+                 "menu clicks answered with offered, grayed and foreign ids and dismissals");
+}
+
+}  // namespace
+
+void addEditorChecks(std::vector<Check>& checks) {
+    checks.push_back(
+        {"editor-lifecycle", "many editor objects made, opened and closed", checkEditorLifecycle});
+    checks.push_back({"editor-mouse", "random mouse sequences and guarded paints", checkMouse});
+    checks.push_back({"editor-pin-levels", "hostile pin texts on the editor", checkPinLevels});
+    checks.push_back({"editor-menus", "random menu choices", checkMenus});
+}
+
+}  // namespace corvane::validate
