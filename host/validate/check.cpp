@@ -40,6 +40,9 @@ void CheckContext::step(const char* label, int64_t number, int64_t detail) {
 }
 
 void CheckContext::note(std::string text) {
+    if (outcome_.note.find(text) != std::string::npos) {
+        return;
+    }
     if (!outcome_.note.empty()) {
         outcome_.note += "; ";
     }

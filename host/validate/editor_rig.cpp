@@ -241,6 +241,10 @@ int32_t EditorRig::chooseFromMenu(const void* menuRecord) {
     if (ids.malformed) {
         problem_ = "the module handed trackMenu a malformed menu";
     }
+    if (forcedMenuChoice != 0) {
+        ++menus.chosen;
+        return forcedMenuChoice;
+    }
     const int64_t roll = random_.between(0, 99);
     if (roll < 15 || (ids.enabled.empty() && ids.grayed.empty())) {
         ++menus.dismissed;

@@ -61,6 +61,8 @@ class EditorRig final : public host::CallbackTarget {
     bool menusOffered() const;    // whether this build's menus can be driven
 
     MenuTally menus;
+    // When not 0, every menu is answered with this id.
+    int32_t forcedMenuChoice = 0;
 
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
