@@ -227,7 +227,69 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"paint", "paint FILE.png"}, BadCall{"render", "FILE.wav"},
                       BadCall{"render --rate 8000 out.wav", "--rate"},
                       BadCall{"render --seconds 0 out.wav", "--seconds"},
-                      BadCall{"paint no/such/dir/face.png", "no/such/dir/face.png"}));
+                      BadCall{"paint no/such/dir/face.png", "no/such/dir/face.png"},
+                      BadCall{"menu Tools/Reset", "no menu button 'Tools'"},
+                      BadCall{"menu Wave", "name an item below 'Wave'"},
+                      BadCall{"menu Wave/Saw 9", "no item 'Saw 9' in Wave (Digital, Sine"},
+                      BadCall{"menu Edit/Harmonics/Reset None", "in Edit/Harmonics"},
+                      BadCall{"menu Edit/Undo", "'Undo' in Edit is grayed"},
+                      BadCall{"menu Mode/Save wave", "grayed"}));
+
+TEST_F(HostProgram, PlayChoosesMenuItemsByTheirCaptions) {
+    writeWorkFile("menus.txt",
+                  "menu Wave/-\n"
+                  "menu Edit/Harmonics/Reset All\n"
+                  "menu Mode/Display/Lines/Nodes\n"
+                  "text\n"
+                  "menu Wave/Digital/Digital 3\n"
+                  "menu Edit/Undo\n"
+                  "text\n");
+    const ProgramRun result = run("play menus.txt");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::size_t end = result.out.find('\n');
+    ASSERT_NE(end, std::string::npos);
+    HarmonicLevels reset{};
+    parseWaveText(reset, result.out.substr(0, end));
+    for (const LevelPair& pair : reset) {
+        EXPECT_EQ(pair.level, kSilentLevel);
+    }
+    // Undo takes back the reset, not the preset that followed it.
+    EXPECT_EQ(result.out.substr(end + 1), result.out.substr(0, end + 1));
+}
+
+TEST_F(HostProgram, MenusPrintsTheTreesWithTheirMarks) {
+    const ProgramRun result = run("menus");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    for (const char* line :
+         {"Wave\n  Digital\n    Digital 1  (50)\n", "\n  ----\n", "\n  _none_  (100, grayed)\n",
+          "\n  Undo  (499, grayed)\n", "\n    Invert All  (510)\n    Invert Odd  (505)\n",
+          "\n    Gradient  (700, checked)\n", "\n    Lines/Nodes  (704)\n"}) {
+        EXPECT_NE(result.out.find(line), std::string::npos) << line;
+    }
+    const ProgramRun names = run("menus --presets");
+    ASSERT_EQ(names.exitCode, 0) << names.err;
+    EXPECT_EQ(std::count(names.out.begin(), names.out.end(), '\n'), 19);
+    EXPECT_EQ(names.out.rfind("Sine\nSaw 1\nSaw 2\n", 0), 0u) << names.out;
+}
+
+TEST_F(HostProgram, PresetsLoadThroughTheWaveMenu) {
+    EXPECT_EQ(run("render --preset Square --seconds 0.05 -o square.wav").exitCode, 0);
+    EXPECT_EQ(readFile(work / "square.wav").substr(0, 4), "RIFF");
+    EXPECT_EQ(run("panel --preset 'Digital 10' --style 3 -o d10.png").exitCode, 0);
+    EXPECT_EQ(pngSize(readFile(work / "d10.png")), std::make_pair(600u, 400u));
+
+    const ProgramRun unknown = run("render --preset Triangle -o triangle.wav");
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_NE(unknown.err.find("no preset 'Triangle'"), std::string::npos) << unknown.err;
+    EXPECT_FALSE(fs::exists(work / "triangle.wav"));
+}
+
+TEST_F(HostProgram, SheetPutsEveryPresetInAGrid) {
+    const ProgramRun result = run("sheet --columns 4 --scale 1 -o sheet.png");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Five rows of four 150 x 100 panels, 4 pixels apart and around.
+    EXPECT_EQ(pngSize(readFile(work / "sheet.png")), std::make_pair(620u, 524u));
+}
 
 }  // namespace
 }  // namespace corvane::host

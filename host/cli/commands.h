@@ -34,6 +34,8 @@ int runInfo(const ParsedArguments& arguments, const ProgramContext& context);
 int runRender(const ParsedArguments& arguments, const ProgramContext& context);
 int runPanel(const ParsedArguments& arguments, const ProgramContext& context);
 int runPlay(const ParsedArguments& arguments, const ProgramContext& context);
+int runMenus(const ParsedArguments& arguments, const ProgramContext& context);
+int runSheet(const ParsedArguments& arguments, const ProgramContext& context);
 int runValidate(const ParsedArguments& arguments, const ProgramContext& context);
 
 // arguments: everything after the program name.

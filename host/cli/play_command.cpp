@@ -10,6 +10,7 @@
 #include "cli/play_script.h"
 #include "cli/png_file.h"
 #include "cli/render_settings.h"
+#include "core/panel_menus.h"
 
 namespace corvane::host {
 namespace {
@@ -57,8 +58,11 @@ class ScriptPlayer {
             case PlayActionKind::render:
                 return render(action.words, error);
             case PlayActionKind::menu:
-                error = "menu: the host cannot open the panel's menus";
-                return false;
+                if (!chooseMenuPath(editor_, action.argument, error)) {
+                    error = "menu " + action.argument + ": " + error;
+                    return false;
+                }
+                return true;
             default:
                 return true;
         }

@@ -21,6 +21,13 @@ bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& 
     if (!readWaveOption(arguments, settings.hasWave, settings.waveText, error)) {
         return false;
     }
+    if (const std::string* preset = arguments.value("--preset")) {
+        if (settings.hasWave) {
+            error = "--preset cannot be given with --wave or --wave-file";
+            return false;
+        }
+        settings.preset = *preset;
+    }
 
     const bool from = arguments.has("--pitch-from");
     const bool to = arguments.has("--pitch-to");

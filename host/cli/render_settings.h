@@ -22,6 +22,7 @@ struct RenderSettings {
     std::string modulePath;
     bool hasWave = false;
     std::string waveText;  // from --wave, or the first line of --wave-file
+    std::string preset;    // loaded through the panel's Wave menu
     bool sweep = false;
     double pitchFrom = 0.5;  // signal value; the constant pitch unless sweeping
     double pitchTo = 0.5;

@@ -40,7 +40,11 @@ std::unique_ptr<EditorSession> EditorSession::create(const ModuleEntryPoints& mo
     return session;
 }
 
-EditorSession::EditorSession() : hostValue_(nextHostValue++) {}
+EditorSession::EditorSession() : hostValue_(nextHostValue++) {
+#ifndef _WIN32
+    windowHandle_ = menuWindow_.handle();
+#endif
+}
 
 EditorSession::~EditorSession() {
     close();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/callback_directory.h"
+#include "core/menu_window.h"
 #include "core/module_library.h"
 #include "core/panel_canvas.h"
 #include "core/request_log.h"
@@ -80,9 +81,11 @@ class EditorSession final : public CallbackTarget {
     void setViewSize(int32_t width, int32_t height);
 
     // Request 12 answers this for the outermost view: the platform's window
-    // handle, 0 for none.
+    // handle, 0 for none. Without Windows it is the menu window's record; on
+    // Windows the host has no window, so the module opens no menus there.
     void setWindowHandle(CorvaneWord window) { windowHandle_ = window; }
     CorvaneWord windowHandle() const { return windowHandle_; }
+    MenuWindow& menuWindow() { return menuWindow_; }
 
     // Whether the object asked for a repaint since the last paint.
     bool repaintPending() const { return repaintPending_; }
@@ -111,6 +114,7 @@ class EditorSession final : public CallbackTarget {
     int32_t askedHeight_ = kDefaultHeight;
     std::map<int32_t, std::string> pinTexts_;  // kept alive for request 7
     EditorPinListener* listener_ = nullptr;
+    MenuWindow menuWindow_;
     CorvaneWord windowHandle_ = 0;
     bool pointerHeld_ = false;
     bool repaintPending_ = false;

@@ -1,0 +1,39 @@
+// corvane-host menus: the three pop-up menus as the module builds them, or
+// the names of its presets.
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/loaded_patch.h"
+#include "core/panel_menus.h"
+
+namespace corvane::host {
+
+int runMenus(const ParsedArguments& arguments, const ProgramContext& context) {
+    const std::string path =
+        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    LoadedPatch loaded;
+    std::string error;
+    if (!loaded.open(path, AudioSettings(), error)) {
+        printError("menus: " + error);
+        return kExitFailure;
+    }
+    EditorSession& editor = loaded.patch->editor();
+    if (arguments.has("--presets")) {
+        for (const std::string& name : presetNames(editor)) {
+            std::cout << name << "\n";
+        }
+        return kExitSuccess;
+    }
+    for (const MenuButton& button : kMenuButtons) {
+        // Dismissed at once: the printout changes nothing.
+        const TrackedMenu* shown = clickMenuButton(editor, button, nullptr);
+        if (shown == nullptr) {
+            printError("menus: the panel showed no menu for '" + std::string(button.caption) + "'");
+            return kExitFailure;
+        }
+        std::cout << button.caption << "\n" << describeMenu(shown->items, 1);
+    }
+    return kExitSuccess;
+}
+
+}  // namespace corvane::host

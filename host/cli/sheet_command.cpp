@@ -1,0 +1,85 @@
+// corvane-host sheet: every preset's panel in one picture, in a grid.
+#include <algorithm>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/loaded_patch.h"
+#include "cli/option_values.h"
+#include "cli/png_file.h"
+#include "core/panel_menus.h"
+
+namespace corvane::host {
+namespace {
+
+constexpr int32_t kDefaultColumns = 5;
+constexpr int32_t kMaxColumns = 32;
+constexpr int32_t kDefaultScale = 2;
+constexpr int32_t kMaxSheetScale = 4;        // nineteen panels grow large quickly
+constexpr int32_t kGap = 4;                  // pixels around each panel
+constexpr uint32_t kSheetColour = 0x303030;  // between the panels
+
+void place(PanelImage& sheet, const PanelImage& panel, int32_t left, int32_t top) {
+    for (int32_t y = 0; y < panel.height && top + y < sheet.height; ++y) {
+        for (int32_t x = 0; x < panel.width && left + x < sheet.width; ++x) {
+            sheet.pixels[static_cast<std::size_t>(top + y) * sheet.width + (left + x)] =
+                panel.at(x, y);
+        }
+    }
+}
+
+}  // namespace
+
+int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
+    const std::string path =
+        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    const std::string* output = arguments.value("-o");
+    int32_t columns = kDefaultColumns;
+    int32_t scale = kDefaultScale;
+    std::string error;
+    if (output == nullptr || output->empty()) {
+        error = "-o: an output file is required";
+    }
+    if (!error.empty() ||
+        !readWholeOption(arguments, "--columns", 1, kMaxColumns, columns, error) ||
+        !readWholeOption(arguments, "--scale", 1, kMaxSheetScale, scale, error)) {
+        printError("sheet: " + error);
+        return kExitUsage;
+    }
+    LoadedPatch loaded;
+    if (!loaded.open(path, AudioSettings(), error)) {
+        printError("sheet: " + error);
+        return kExitFailure;
+    }
+    EditorSession& editor = loaded.patch->editor();
+    const std::vector<std::string> names = presetNames(editor);
+    if (names.empty()) {
+        printError("sheet: the panel's Wave menu offers no presets");
+        return kExitFailure;
+    }
+    const int32_t width = editor.view().width;
+    const int32_t height = editor.view().height;
+    const auto count = static_cast<int32_t>(names.size());
+    const int32_t rows = (count + columns - 1) / columns;
+    const int32_t shown = std::min(columns, count);
+    PanelImage sheet;
+    sheet.width = shown * (width + kGap) + kGap;
+    sheet.height = rows * (height + kGap) + kGap;
+    sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, kSheetColour);
+    for (int32_t i = 0; i < count; ++i) {
+        if (!loadPreset(editor, names[static_cast<std::size_t>(i)], error)) {
+            printError("sheet: " + error);
+            return kExitFailure;
+        }
+        place(sheet, editor.paint(), kGap + (i % columns) * (width + kGap),
+              kGap + (i / columns) * (height + kGap));
+    }
+    if (!writePng(*output, sheet, scale, error)) {
+        printError("sheet: " + error);
+        return kExitFailure;
+    }
+    std::cout << "wrote " << *output << ": " << count << " presets, " << sheet.width * scale << "x"
+              << sheet.height * scale << " pixels" << std::endl;
+    return kExitSuccess;
+}
+
+}  // namespace corvane::host
