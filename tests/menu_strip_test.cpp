@@ -159,6 +159,55 @@ TEST(MenuStrip, DismissingStoresZeroAndAnIdThatChangesNothingIsStored) {
     EXPECT_EQ(rig.panel.menuCommand, 700);
 }
 
+// Forwards to the portable menus and writes down the tracking and the
+// destruction of each menu.
+class SpyMenus : public platform::MenuSystem {
+  public:
+    platform::MenuHandle createPopupMenu() override {
+        created.push_back(inner.createPopupMenu());
+        return created.back();
+    }
+    bool appendMenu(platform::MenuHandle menu, uint32_t flags, uintptr_t idOrSubmenu,
+                    const char* text) override {
+        return inner.appendMenu(menu, flags, idOrSubmenu, text);
+    }
+    int32_t trackPopupMenu(platform::MenuHandle menu, uint32_t flags, int32_t x, int32_t y,
+                           CorvaneWord owner) override {
+        tracked.push_back(menu);
+        trackFlags.push_back(flags);
+        owners.push_back(owner);
+        return inner.trackPopupMenu(menu, flags, x, y, owner);
+    }
+    bool destroyMenu(platform::MenuHandle menu) override {
+        destroyed.push_back(menu);
+        return inner.destroyMenu(menu);
+    }
+
+    platform::PortableMenus inner;
+    std::vector<platform::MenuHandle> created;
+    std::vector<platform::MenuHandle> tracked;
+    std::vector<uint32_t> trackFlags;
+    std::vector<CorvaneWord> owners;
+    std::vector<platform::MenuHandle> destroyed;
+};
+
+TEST(MenuStrip, TracksTheTopMenuForTheCommandAndDestroysOnlyIt) {
+    const struct {
+        PanelPoint button;
+        std::size_t menusMade;  // the top menu and its submenus
+    } cases[] = {{testing::kWaveButton, 2}, {testing::kEditButton, 3}, {testing::kModeButton, 2}};
+    for (const auto& row : cases) {
+        MenuRig rig;
+        SpyMenus spy;
+        rig.panel.showContextMenu(spy, rig.view, row.button.x, row.button.y);
+        ASSERT_EQ(spy.created.size(), row.menusMade);
+        ASSERT_EQ(spy.tracked.size(), 1u);
+        EXPECT_EQ(spy.trackFlags[0], 0x0180u);
+        EXPECT_EQ(spy.owners[0], rig.window.handle());
+        EXPECT_EQ(spy.destroyed, std::vector<platform::MenuHandle>{spy.tracked[0]});
+    }
+}
+
 #ifndef _WIN32
 // The whole mouse-down as the host sends it, with this build's own menus: the
 // host's window record answers "Reset All" from the Edit menu.
