@@ -81,7 +81,14 @@ TEST_P(PanelPress, SetsTheTopmostBarUnderThePointer) {
     EXPECT_EQ(panel.dragBar, row.bar) << describe(row);
     if (row.bar < 0) {
         EXPECT_TRUE(changedBars().empty()) << describe(row);
-        EXPECT_TRUE(host.calls.empty()) << describe(row);
+        // A press in the menu strip asks the host for a menu owner; no other
+        // press that misses the bars asks anything of it.
+        const bool inMenuStrip = row.y < 12;
+        if (inMenuStrip) {
+            EXPECT_EQ(host.count(kEditorRequestCapture), 0) << describe(row);
+        } else {
+            EXPECT_TRUE(host.calls.empty()) << describe(row);
+        }
         return;
     }
     EXPECT_EQ(changedBars(), std::vector<int>{row.bar}) << describe(row);
