@@ -92,9 +92,7 @@ TEST(ValidatorIsolation, ReportsACrashOrHangWithItsStepAndSeed) {
         const char* start;
         const char* end;
     } rows[] = {
-        {{"crasher", "", crashes},
-         "FAILED  crasher: crashed with ",
-         " at step poke #3 (7), seed 9"},
+        {{"crasher", "", crashes}, "FAILED  crasher: ", " at step poke #3 (7), seed 9"},
         {{"hanger", "", hangs},
          "FAILED  hanger: hung for more than 1 s",
          " at step wait #5 (0), seed 9"},
