@@ -1,5 +1,19 @@
 // Band-limited wavetables: sums of sines from harmonic levels or amplitudes.
+//
+// Every entry is a float accumulator that takes the harmonics' terms in order
+// and is rounded to single precision after each addition. Entries do not
+// depend on each other, so eight of them are summed side by side, two per
+// vector, in double precision and rounded to float after each term, which
+// gives each entry exactly the bits of its own sequential sum.
+//
+// A harmonic of amplitude zero adds a zero term, and a zero added to such an
+// accumulator (never -0: it starts at +0 and a sum is -0 only when both
+// addends are) leaves it as it was. A table that silences its upper
+// harmonics therefore holds the partial sum of table 0 after its last
+// sounding harmonic: one pass over the harmonics yields all six tables.
 #include "wavetables.h"
+
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,24 +29,116 @@ constexpr float kLevelScale = -0.01f;  // level to signed fraction of full scale
 constexpr double kAmplitudeCentre = 0.5;
 constexpr double kHalf = 0.5;
 
-// Pairs that each table silences on top of those its predecessors silenced.
-struct SilencedRange {
-    std::size_t first;
-    std::size_t last;  // inclusive; first > last silences nothing
+// Harmonics that sound in each table; the rest are silenced.
+constexpr std::size_t kSoundingHarmonics[kTableCount] = {31, 24, 16, 8, 2, 2};
+constexpr std::size_t kLastDistinctTable = 4;  // table 5 repeats it
+
+constexpr std::size_t kEntriesPerGroup = 8;
+constexpr std::size_t kEntryGroups = kTableLength / kEntriesPerGroup;
+
+// The sines that one group of entries sums, [harmonic j][entry - first entry]:
+// sin((j + 1) * step * i). The products (j + 1) * step * i and
+// ((j + 1) * i) * step are both exact in double precision (a float's 24
+// significant bits times at most 14 bits), so one sine serves either order.
+struct alignas(16) GroupSines {
+    double values[kHarmonicCount][kEntriesPerGroup];
 };
-constexpr std::array<SilencedRange, kTableCount> kNewlySilenced = {{
-    {1, 0},    // all 31 harmonics
-    {24, 30},  // harmonics 1 to 24
-    {16, 23},  // 1 to 16
-    {8, 15},   // 1 to 8
-    {2, 7},    // 1 and 2
-    {1, 0},    // as table 4
-}};
+
+void computeGroupSines(float radiansPerStep, std::size_t group, GroupSines& sines) {
+    const double step = static_cast<double>(radiansPerStep);
+    for (std::size_t j = 0; j < kHarmonicCount; ++j) {
+        for (std::size_t lane = 0; lane < kEntriesPerGroup; ++lane) {
+            const std::size_t entry = group * kEntriesPerGroup + lane;
+            sines.values[j][lane] =
+                std::sin(static_cast<double>(j + 1) * step * static_cast<double>(entry));
+        }
+    }
+}
 
 float floatFromBits(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+// The sines of the table step, the same for every oscillator: made in static
+// storage by the first caller (later callers wait for it), then only read.
+// About 127 KB, outside the objects.
+const GroupSines* sharedTableStepSines() {
+    struct TableStepSines {
+        TableStepSines() {
+            for (std::size_t group = 0; group < kEntryGroups; ++group) {
+                computeGroupSines(floatFromBits(kRadiansPerStepBits), group, groups[group]);
+            }
+        }
+        GroupSines groups[kEntryGroups];
+    };
+    static const TableStepSines sines;
+    return sines.groups;
+}
+
+// Tables that take the running sums after harmonic index j (null: none).
+using SumTargets = std::array<Wavetable*, kHarmonicCount>;
+
+// The double that the float nearest to the value holds.
+inline __m128d roundedToFloat(__m128d value) {
+    return _mm_cvtps_pd(_mm_cvtpd_ps(value));
+}
+
+inline void storeFloats(float* out, __m128d low, __m128d high) {
+    _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+}
+
+// Sums one group of eight entries over all harmonics. Terms are
+// sin * amplitude, or (sin * amplitude) * 0.5 when halved.
+template <bool kHalved>
+void sumGroup(const GroupSines& sines, const double* amplitudes, const SumTargets& targets,
+              std::size_t group) {
+    const __m128d half = _mm_set1_pd(kHalf);
+    __m128d sum0 = _mm_setzero_pd();
+    __m128d sum1 = _mm_setzero_pd();
+    __m128d sum2 = _mm_setzero_pd();
+    __m128d sum3 = _mm_setzero_pd();
+    for (std::size_t j = 0; j < kHarmonicCount; ++j) {
+        if (amplitudes[j] != 0.0) {
+            const __m128d amplitude = _mm_set1_pd(amplitudes[j]);
+            const double* sine = sines.values[j];
+            const auto add = [&](__m128d sum, std::size_t lane) {
+                __m128d term = _mm_mul_pd(_mm_load_pd(sine + lane), amplitude);
+                if (kHalved) {
+                    term = _mm_mul_pd(term, half);
+                }
+                return roundedToFloat(_mm_add_pd(sum, term));
+            };
+            sum0 = add(sum0, 0);
+            sum1 = add(sum1, 2);
+            sum2 = add(sum2, 4);
+            sum3 = add(sum3, 6);
+        }
+        if (Wavetable* table = targets[j]) {
+            float* out = table->data() + group * kEntriesPerGroup;
+            storeFloats(out, sum0, sum1);
+            storeFloats(out + 4, sum2, sum3);
+        }
+    }
+}
+
+// All groups, from the shared sines when the step is the table step and from
+// sines worked out here otherwise.
+template <bool kHalved>
+void sumTables(float radiansPerStep, const double* amplitudes, const SumTargets& targets) {
+    if (radiansPerStep == radiansPerTableStep()) {
+        const GroupSines* shared = sharedTableStepSines();
+        for (std::size_t group = 0; group < kEntryGroups; ++group) {
+            sumGroup<kHalved>(shared[group], amplitudes, targets, group);
+        }
+        return;
+    }
+    GroupSines sines;
+    for (std::size_t group = 0; group < kEntryGroups; ++group) {
+        computeGroupSines(radiansPerStep, group, sines);
+        sumGroup<kHalved>(sines, amplitudes, targets, group);
+    }
 }
 
 }  // namespace
@@ -53,52 +159,51 @@ double levelAmplitude(float level) {
 }
 
 void fillDifferences(const Wavetable& table, Wavetable& differences) {
+    constexpr std::size_t kWidth = 4;
     differences[0] = table[0] - table[kTableLength - 1];
-    for (std::size_t i = 1; i < kTableLength; ++i) {
+    std::size_t i = 1;
+    for (; i + kWidth <= kTableLength; i += kWidth) {
+        _mm_storeu_ps(&differences[i],
+                      _mm_sub_ps(_mm_loadu_ps(&table[i]), _mm_loadu_ps(&table[i - 1])));
+    }
+    for (; i < kTableLength; ++i) {
         differences[i] = table[i] - table[i - 1];
     }
 }
 
-void buildBandLimitedTables(HarmonicLevels levels, float radiansPerStep, WavetableSet& tables,
-                            WavetableSet& differences) {
-    const double step = static_cast<double>(radiansPerStep);
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        for (std::size_t j = kNewlySilenced[t].first; j <= kNewlySilenced[t].last; ++j) {
-            levels[j].level = kSilentLevel;
-        }
-        std::array<double, kHarmonicCount> amplitudes;
-        for (std::size_t j = 0; j < kHarmonicCount; ++j) {
-            amplitudes[j] = levelAmplitude(levels[j].level);
-        }
-        Wavetable& table = tables[t];
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            float entry = 0.0f;
-            for (std::size_t j = 0; j < kHarmonicCount; ++j) {
-                const double argument = static_cast<double>(j + 1) * step * static_cast<double>(i);
-                const double term = std::sin(argument) * amplitudes[j];
-                entry = static_cast<float>(static_cast<double>(entry) + term);
-            }
-            table[i] = entry;
-        }
-        fillDifferences(table, differences[t]);
+void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
+                            WavetableSet& tables, WavetableSet& differences) {
+    double amplitudes[kHarmonicCount];
+    for (std::size_t j = 0; j < kHarmonicCount; ++j) {
+        amplitudes[j] = levelAmplitude(levels[j].level);
+    }
+    SumTargets targets{};
+    for (std::size_t t = 0; t <= kLastDistinctTable; ++t) {
+        targets[kSoundingHarmonics[t] - 1] = &tables[t];
+    }
+    sumTables<false>(radiansPerStep, amplitudes, targets);
+    for (std::size_t t = 0; t <= kLastDistinctTable; ++t) {
+        fillDifferences(tables[t], differences[t]);
+    }
+    for (std::size_t t = kLastDistinctTable + 1; t < kTableCount; ++t) {
+        tables[t] = tables[kLastDistinctTable];
+        differences[t] = differences[kLastDistinctTable];
     }
 }
 
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
                           WavetableSet& tables, WavetableSet& differences) {
-    const double step = static_cast<double>(radiansPerStep);
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        Wavetable& table = tables[t];
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            float entry = 0.0f;
-            for (std::size_t j = 0; j < kHarmonicCount; ++j) {
-                const double argument = static_cast<double>((j + 1) * i) * step;
-                const double term = std::sin(argument) * static_cast<double>(amplitudes[j]) * kHalf;
-                entry = static_cast<float>(static_cast<double>(entry) + term);
-            }
-            table[i] = entry;
-        }
-        fillDifferences(table, differences[t]);
+    double wide[kHarmonicCount];
+    for (std::size_t j = 0; j < kHarmonicCount; ++j) {
+        wide[j] = static_cast<double>(amplitudes[j]);
+    }
+    SumTargets targets{};
+    targets[kHarmonicCount - 1] = &tables[0];
+    sumTables<true>(radiansPerStep, wide, targets);
+    fillDifferences(tables[0], differences[0]);
+    for (std::size_t t = 1; t < kTableCount; ++t) {
+        tables[t] = tables[0];
+        differences[t] = differences[0];
     }
 }
 

@@ -25,8 +25,11 @@ double levelAmplitude(float level);
 
 // Fills all six tables from the levels, each table with fewer high harmonics
 // than the one before (table 5 equals table 4), and their differences.
-void buildBandLimitedTables(HarmonicLevels levels, float radiansPerStep, WavetableSet& tables,
-                            WavetableSet& differences);
+// Entry i of a table is the sum over the harmonics it keeps of
+// sin((j + 1) * radiansPerStep * i) * amplitude, rounded to single precision
+// after every addition.
+void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
+                            WavetableSet& tables, WavetableSet& differences);
 
 // Fills all six tables alike with the harmonics at half the given amplitudes.
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
