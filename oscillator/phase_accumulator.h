@@ -1,6 +1,6 @@
 // The phase of the oscillator, advanced by a fixed increment sample after
-// sample with its wrap at 2*pi, and many samples at once where that gives the
-// same bits.
+// sample with its wrap at 2*pi, four samples at a time and, where that gives
+// the same bits, without waiting for one sample's phase to start the next.
 //
 // One step in full: the sum phase + increment in double precision; 2*pi
 // subtracted once when the sum is 2*pi or more, and the remainder brought into
@@ -9,7 +9,12 @@
 // The usual step is cheaper. A sum of two floats rounded to double and then
 // to float is the float sum (a double carries more than twice a float's
 // digits plus two), and a float sum below 2*pi means an exact sum below it
-// (2*pi is a float and rounding is monotonic), so no wrap is due.
+// (2*pi is a float and rounding is monotonic), so no wrap is due. For an
+// increment of half a cycle or less a wrap is due only from a phase of at
+// least pi - half a spacing, where phase - 2*pi is exact; so
+// (phase - 2*pi) + increment rounds the exact remainder once, as the double
+// subtraction and its rounding do, and its sign tells whether the exact sum
+// reached 2*pi when the float sum rounded to 2*pi itself.
 //
 // Runs. While the phase stays within one binade [2^e, 2^(e+1)), its floats
 // are the multiples of the spacing u = 2^(e-23) there. Adding the increment
@@ -18,13 +23,13 @@
 // between two multiples (then rounding to even alternates). The only binade
 // where that tie happens is e = k + 24 for an increment m * 2^k with m odd.
 // So from a phase p the next steps are p + D, p + 2D, ... exactly, as long as
-// they stay below the binade's top (and below 2*pi, so that no wrap is due),
-// and they are computed independently of each other.
+// they stay below the binade's top and below 2*pi (no wrap is due then); a
+// value computed as p + k * D in floats is below that top exactly when
+// p + k * D is.
 #pragma once
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,8 +40,9 @@ namespace corvane {
 inline constexpr float kTwoPiRadians = 6.2831855f;  // bits 0x40C90FDB
 
 // One step in full; right for every phase and increment, non-finite ones too
-// (a sum that is no finite number starts the cycle again).
-inline float stepPhaseInFull(float phase, float increment) {
+// (a sum that is no finite number starts the cycle again). Seldom needed, so
+// kept out of the loops that call it.
+[[gnu::noinline]] inline float stepPhaseInFull(float phase, float increment) {
     constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
     double next = static_cast<double>(phase) + static_cast<double>(increment);
     if (!(next < kTwoPi)) {
@@ -55,60 +61,59 @@ inline float stepPhaseInFull(float phase, float increment) {
     return static_cast<float>(next);
 }
 
-// One step, the same bits as stepPhaseInFull.
-inline float stepPhase(float phase, float increment) {
-    const float next = phase + increment;
-    if (next < kTwoPiRadians) {
-        return next;
-    }
-    return stepPhaseInFull(phase, increment);
+// Whether an increment lets PhaseAccumulator<true> do its wraps in floats.
+inline bool isHalfCycleOrLess(float increment) {
+    return increment <= 3.1415927f;  // 2*pi / 2, exact
 }
 
+// kHalfCycleOrLess: the increment is half a cycle or less (isHalfCycleOrLess);
+// for any other increment every wrap takes the full step.
+template <bool kHalfCycleOrLess>
 class PhaseAccumulator {
   public:
-    // Room that advance needs after the phases it writes.
-    static constexpr int32_t kSpare = 3;
-
-    explicit PhaseAccumulator(float increment)
+    PhaseAccumulator(float increment, float phase)
         : increment_(increment),
           runFloor_(runFloorFor(increment)),
-          tieExponent_(tieExponentOf(increment)) {}
+          tieExponent_(tieExponentOf(increment)),
+          phase_(phase) {}
 
-    // Writes the phase after each of count steps into phases[0 .. count - 1]
-    // (phases[count .. count + kSpare - 1] may be overwritten) and leaves the
-    // last one in phase.
-    void advance(float& phase, float* phases, int32_t count) const {
-        float current = phase;
-        int32_t n = 0;
-        while (n < count) {
-            if (current >= runFloor_) {
-                const Run run = runFrom(current);
-                if (run.steps > 0) {
-                    const int32_t length = std::min(run.steps, count - n);
-                    writeRun(current, run.step, phases + n, length);
-                    current += static_cast<float>(length) * run.step;
-                    n += length;
-                    if (n == count) {
-                        break;
-                    }
-                }
+    // The phase after the steps taken so far.
+    float phase() {
+        settle();
+        return phase_;
+    }
+
+    // The phases after each of the next four steps.
+    __m128 nextFour() {
+        if (inRun_) {
+            const __m128 values = runNext_;
+            if (_mm_movemask_ps(_mm_cmplt_ps(values, runTop_)) == kAllLanes) {
+                // Exact sums stay exact while below the top; a sum that is not
+                // below it is not taken.
+                runNext_ = _mm_add_ps(values, runStride_);
+                runTaken_ += 4;
+                return values;
             }
-            // Short binades, the step that leaves a binade, the wrap, ties.
-            do {
-                current = stepPhase(current, increment_);
-                phases[n++] = current;
-            } while (n < count && !(current >= runFloor_));
+            settle();
         }
-        phase = current;
+        const float first = step(phase_);
+        const float second = step(first);
+        const float third = step(second);
+        phase_ = step(third);
+        startRun();
+        return fourOf(first, second, third, phase_);
+    }
+
+    // One step; with restart, the phase is set to 0 instead.
+    float next(bool restart) {
+        settle();
+        phase_ = restart ? 0.0f : step(phase_);
+        return phase_;
     }
 
   private:
-    struct Run {
-        float step = 0.0f;
-        int32_t steps = 0;  // steps from the phase that stay in its binade
-    };
-
-    // Binades hold at least this many steps before a run is tried in them.
+    static constexpr int kAllLanes = 0xF;
+    // Binades hold at least this many steps before a run is started in them.
     static constexpr float kStepsWorthARun = 8.0f;
     // No runs among the smallest floats, where the spacing is no normal float.
     static constexpr float kLowestRunPhase = 0x1p-100f;
@@ -152,56 +157,71 @@ class PhaseAccumulator {
         if (!(increment > 0.0f) || exponent == 0 || exponent >= 0xFF) {
             return 0;
         }
-        uint32_t significand = (bits & kSignificandMask) | kImplicitBit;
-        uint32_t trailingZeros = 0;
-        while ((significand & 1u) == 0) {
-            significand >>= 1;
-            ++trailingZeros;
-        }
-        return exponent + trailingZeros + 1;
+        const uint32_t significand = (bits & kSignificandMask) | kImplicitBit;
+        return exponent + static_cast<uint32_t>(__builtin_ctz(significand)) + 1;
     }
 
-    // The run that starts at a phase of at least runFloor_.
-    Run runFrom(float phase) const {
-        Run run;
-        const uint32_t exponent = bitsOf(phase) >> kExponentShift;
+    float step(float phase) const {
+        const float next = phase + increment_;
+        if (next < kTwoPiRadians) {
+            return next;
+        }
+        if (kHalfCycleOrLess && __builtin_expect(next != kTwoPiRadians, 1)) {
+            return (phase - kTwoPiRadians) + increment_;
+        }
+        return stepPhaseInFull(phase, increment_);
+    }
+
+    // Starts a run from phase_ when its binade is long enough and has no tie.
+    void startRun() {
+        if (!(phase_ >= runFloor_)) {
+            return;
+        }
+        const uint32_t exponent = bitsOf(phase_) >> kExponentShift;
         if (exponent == tieExponent_) {
-            return run;
+            return;
         }
-        const float top = std::min(fromBits((exponent + 1) << kExponentShift), kTwoPiRadians);
-        const float first = phase + increment_;
+        const float binadeTop = fromBits((exponent + 1) << kExponentShift);
+        const float top = binadeTop < kTwoPiRadians ? binadeTop : kTwoPiRadians;
+        const float first = phase_ + increment_;
         if (!(first < top)) {
-            return run;
+            return;
         }
-        run.step = first - phase;
-        if (run.step == 0.0f) {
-            run.steps = std::numeric_limits<int32_t>::max();
-            return run;
-        }
-        // Spacings to the top and per step: whole numbers below 2^24.
-        const float perSpacing = fromBits((2 * 127 + kExponentShift - exponent) << kExponentShift);
-        const auto room = static_cast<int32_t>((top - phase) * perSpacing);
-        const auto units = static_cast<int32_t>(run.step * perSpacing);
-        run.steps = (room - 1) / units;
-        return run;
+        const float stepInBinade = first - phase_;
+        runStart_ = phase_;
+        runStep_ = stepInBinade;
+        runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
+                                                              _mm_set1_ps(stepInBinade)));
+        runStride_ = _mm_set1_ps(4.0f * stepInBinade);
+        runTop_ = _mm_set1_ps(top);
+        runTaken_ = 0;
+        inRun_ = true;
     }
 
-    // phases[k] = phase + (k + 1) * step, exact for every k below the run's
-    // length; writes whole groups of four.
-    static void writeRun(float phase, float step, float* phases, int32_t length) {
-        const __m128 start = _mm_set1_ps(phase);
-        const __m128 stride = _mm_set1_ps(step);
-        const __m128 four = _mm_set1_ps(4.0f);
-        __m128 multiple = _mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f);
-        for (int32_t k = 0; k < length; k += 4) {
-            _mm_storeu_ps(phases + k, _mm_add_ps(start, _mm_mul_ps(multiple, stride)));
-            multiple = _mm_add_ps(multiple, four);
+    // Ends a run: phase_ becomes its last phase.
+    void settle() {
+        if (inRun_) {
+            phase_ = runStart_ + static_cast<float>(runTaken_) * runStep_;
+            inRun_ = false;
         }
+    }
+
+    static __m128 fourOf(float first, float second, float third, float fourth) {
+        return _mm_setr_ps(first, second, third, fourth);
     }
 
     float increment_;
     float runFloor_;
     uint32_t tieExponent_;
+    float phase_;
+
+    bool inRun_ = false;
+    int32_t runTaken_ = 0;                 // steps of the run handed out
+    float runStart_ = 0.0f;                // the phase the run started from
+    float runStep_ = 0.0f;                 // what each step of the run adds
+    __m128 runNext_ = _mm_setzero_ps();    // the next four phases of the run
+    __m128 runStride_ = _mm_setzero_ps();  // four steps
+    __m128 runTop_ = _mm_setzero_ps();     // the run's phases stay below this
 };
 
 }  // namespace corvane

@@ -1,8 +1,9 @@
 // generate: plays the current table at the block's pitch, restarting the
 // cycle on rising sync edges, with linear interpolation between entries.
 //
-// A block goes in chunks: first the phases of a chunk (the only part that
-// carries from sample to sample), then its table reads, four samples at once.
+// A block goes in groups of four samples: their phases (the only part that
+// carries from sample to sample), then their table reads side by side, which
+// overlap with the next group's phases.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -26,10 +27,8 @@ constexpr double kOctavesBelowA = 5.0;
 // Lowest pitch of tables 1 to 4; below the first, table 0 plays.
 constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
 
-// Samples whose phases are worked out before their table reads; at most 64,
-// the bits of an edge mask.
-constexpr int32_t kChunk = 64;
-constexpr int32_t kWidth = 4;  // floats per vector
+constexpr int32_t kWidth = 4;   // samples per group
+constexpr int32_t kChunk = 32;  // samples located before they are read
 
 int32_t tableForPitch(float pitch) {
     int32_t table = 0;
@@ -41,34 +40,13 @@ int32_t tableForPitch(float pitch) {
     return table;
 }
 
-int32_t lowestBit(uint64_t mask) {
-    return __builtin_ctzll(mask);
-}
-
-// Bit n set where sync[n - 1] < 0 and sync[n] >= 0, with previous standing
-// for sync[-1]; previous ends as the chunk's last sample.
-uint64_t risingEdges(const float* sync, int32_t length, float& previous) {
+// Lanes n of the group where the sample before it is below 0 and sample n is
+// 0 or more: a rising edge, which restarts the cycle.
+int risingEdges(float before, __m128 now) {
     const __m128 zero = _mm_setzero_ps();
-    __m128 before = _mm_set_ss(previous);
-    uint64_t edges = 0;
-    int32_t n = 0;
-    for (; n + kWidth <= length; n += kWidth) {
-        const __m128 now = _mm_loadu_ps(sync + n);
-        const __m128 shifted =
-            _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(now), 4)), before);
-        const __m128 rising = _mm_and_ps(_mm_cmplt_ps(shifted, zero), _mm_cmple_ps(zero, now));
-        edges |= static_cast<uint64_t>(_mm_movemask_ps(rising)) << n;
-        before = _mm_shuffle_ps(now, now, _MM_SHUFFLE(3, 3, 3, 3));
-    }
-    float last = _mm_cvtss_f32(before);
-    for (; n < length; ++n) {
-        if (last < 0.0f && sync[n] >= 0.0f) {
-            edges |= uint64_t{1} << n;
-        }
-        last = sync[n];
-    }
-    previous = last;
-    return edges;
+    const __m128 previous =
+        _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(now), 4)), _mm_set_ss(before));
+    return _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(previous, zero), _mm_cmple_ps(zero, now)));
 }
 
 // Reads the table at each phase. The position phase * stepsPerRadian is a
@@ -82,19 +60,6 @@ class TableReader {
     TableReader(const Wavetable& table, const Wavetable& difference, float stepsPerRadian)
         : table_(table.data()), difference_(difference.data()), stepsPerRadian_(stepsPerRadian) {}
 
-    void read(const float* phases, int32_t length, float* out) const {
-        int32_t n = 0;
-        for (; n + kWidth <= length; n += kWidth) {
-            readFour(phases + n, out + n);
-        }
-        for (; n < length; ++n) {
-            out[n] = readOne(phases[n]);
-        }
-    }
-
-  private:
-    static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
-
     float readOne(float phase) const {
         const float position = phase * stepsPerRadian_;
         int32_t index = _mm_cvtss_si32(_mm_set_ss(position));
@@ -107,33 +72,115 @@ class TableReader {
                                   static_cast<double>(table_[index]));
     }
 
+    // The first half of reading four samples: index and fraction of each.
+    void locateFour(__m128 phases, int32_t* index, float* fraction) const {
+        const __m128 position = _mm_mul_ps(phases, _mm_set1_ps(stepsPerRadian_));
+        const __m128i nearest = _mm_cvtps_epi32(position);
+        _mm_store_ps(fraction, _mm_sub_ps(position, _mm_cvtepi32_ps(nearest)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                        _mm_and_si128(nearest, _mm_set1_epi32(kLength - 1)));
+    }
+
+    // The second half: the four samples from their indices and fractions.
+    void readFour(const int32_t* index, const float* fraction, float* out) const {
+        const __m128 fractions = _mm_load_ps(fraction);
+        const __m128d low =
+            _mm_add_pd(_mm_mul_pd(pair(difference_, index[0], index[1]), _mm_cvtps_pd(fractions)),
+                       pair(table_, index[0], index[1]));
+        const __m128d high =
+            _mm_add_pd(_mm_mul_pd(pair(difference_, index[2], index[3]),
+                                  _mm_cvtps_pd(_mm_movehl_ps(fractions, fractions))),
+                       pair(table_, index[2], index[3]));
+        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
+
+  private:
+    static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
+
     // Two floats of a table as doubles.
     static __m128d pair(const float* values, int32_t first, int32_t second) {
         return _mm_cvtps_pd(
             _mm_unpacklo_ps(_mm_load_ss(values + first), _mm_load_ss(values + second)));
     }
 
-    void readFour(const float* phases, float* out) const {
-        const __m128 position = _mm_mul_ps(_mm_loadu_ps(phases), _mm_set1_ps(stepsPerRadian_));
-        const __m128i nearest = _mm_cvtps_epi32(position);
-        const __m128 fraction = _mm_sub_ps(position, _mm_cvtepi32_ps(nearest));
-        const __m128i inside = _mm_and_si128(_mm_cmpgt_epi32(nearest, _mm_set1_epi32(-1)),
-                                             _mm_cmplt_epi32(nearest, _mm_set1_epi32(kLength)));
-        alignas(16) int32_t index[kWidth];
-        _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_and_si128(nearest, inside));
-
-        const __m128d low =
-            _mm_add_pd(_mm_mul_pd(pair(difference_, index[0], index[1]), _mm_cvtps_pd(fraction)),
-                       pair(table_, index[0], index[1]));
-        const __m128d high = _mm_add_pd(_mm_mul_pd(pair(difference_, index[2], index[3]),
-                                                   _mm_cvtps_pd(_mm_movehl_ps(fraction, fraction))),
-                                        pair(table_, index[2], index[3]));
-        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
-    }
-
     const float* table_;
     const float* difference_;
     float stepsPerRadian_;
+
+  public:
+    const float* table() const { return table_; }
+};
+
+// What a chunk keeps between locating and reading, and its samples before
+// they go out.
+struct alignas(16) ChunkScratch {
+    int32_t index[kChunk];
+    float fraction[kChunk];
+    float out[kChunk];
+};
+
+// A load waits for any earlier store whose address agrees with it in the low
+// 12 bits. The table and difference table being read lie 12288 bytes apart,
+// in the same half of a 4 KB page; the scratch goes in the other half.
+class ScratchArea {
+  public:
+    ChunkScratch& awayFrom(const float* table) {
+        const auto tableAt = reinterpret_cast<std::uintptr_t>(table);
+        const auto areaAt = reinterpret_cast<std::uintptr_t>(bytes_);
+        const std::uintptr_t wanted = (tableAt + kPage / 2 - areaAt) & (kPage - 1);
+        const std::uintptr_t aligned =
+            (wanted + alignof(ChunkScratch) - 1) & (kPage - alignof(ChunkScratch));
+        return *reinterpret_cast<ChunkScratch*>(bytes_ + aligned);
+    }
+
+  private:
+    static constexpr std::size_t kPage = 4096;
+    alignas(ChunkScratch) unsigned char bytes_[kPage + sizeof(ChunkScratch)];
+};
+
+// The samples of one block: group by group, the phases of a chunk located
+// in the table, then the chunk read.
+struct BlockLoop {
+    const TableReader& reader;
+    const float* sync;
+    float* out;
+    int32_t count;
+    float previousSync;  // the sample before sync[0]
+    ScratchArea& area;
+
+    // Returns the phase after the block.
+    template <typename Accumulator>
+    float run(Accumulator phases) const {
+        // Edges need a sample below 0; while the sign bits show none, there is none.
+        bool beforeSigned = std::signbit(previousSync);
+        const int32_t whole = count - count % kWidth;
+        int32_t n = 0;
+        for (; n < whole; n += kWidth) {
+            const __m128 now = _mm_loadu_ps(sync + n);
+            const int signs = _mm_movemask_ps(now);
+            int edges = 0;
+            if (signs != 0 || beforeSigned) {
+                edges = risingEdges(n == 0 ? previousSync : sync[n - 1], now);
+            }
+            beforeSigned = (signs >> (kWidth - 1)) != 0;
+            if (edges != 0) {
+                // A restart at each edge: sample by sample.
+                for (int lane = 0; lane < kWidth; ++lane) {
+                    out[n + lane] = reader.readOne(phases.next(((edges >> lane) & 1) != 0));
+                }
+                continue;
+            }
+            alignas(16) int32_t index[kWidth];
+            alignas(16) float fraction[kWidth];
+            reader.locateFour(phases.nextFour(), index, fraction);
+            reader.readFour(index, fraction, out + n);
+        }
+        for (; n < count; ++n) {
+            const float before = n == 0 ? previousSync : sync[n - 1];
+            out[n] = reader.readOne(phases.next(before < 0.0f && sync[n] >= 0.0f));
+        }
+        return phases.phase();
+    }
 };
 
 }  // namespace
@@ -164,33 +211,14 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     if (count <= 0) {
         return 0;
     }
-
     const auto table = static_cast<std::size_t>(tableIndex_);
     const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
-    const PhaseAccumulator accumulator(phaseIncrement_);
-    float phase = phase_;
-    float previousSync = previousSync_;
-
-    alignas(16) float phases[kChunk + PhaseAccumulator::kSpare];
-    for (int32_t done = 0; done < count; done += kChunk) {
-        const int32_t length = std::min(kChunk, count - done);
-        uint64_t edges = risingEdges(sync + offset + done, length, previousSync);
-        // A rising edge sets the phase of its own sample to 0.
-        int32_t n = 0;
-        while (edges != 0) {
-            const int32_t edge = lowestBit(edges);
-            edges &= edges - 1;
-            accumulator.advance(phase, phases + n, edge - n);
-            phase = 0.0f;
-            phases[edge] = 0.0f;
-            n = edge + 1;
-        }
-        accumulator.advance(phase, phases + n, length - n);
-        reader.read(phases, length, out + offset + done);
-    }
-
-    phase_ = phase;
-    previousSync_ = previousSync;
+    ScratchArea area;
+    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, area};
+    phase_ = isHalfCycleOrLess(phaseIncrement_)
+                 ? loop.run(PhaseAccumulator<true>(phaseIncrement_, phase_))
+                 : loop.run(PhaseAccumulator<false>(phaseIncrement_, phase_));
+    previousSync_ = sync[offset + count - 1];
     return 0;
 }
 

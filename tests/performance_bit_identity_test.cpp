@@ -1,5 +1,6 @@
 // The fast table rebuild, phase runs and block loop give every bit that the
 // literal rebuild and the literal per-sample loop give.
+#include <emmintrin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -106,8 +107,31 @@ TEST(PerformanceBitIdentity, RebuiltTablesMatchTheLiteralSums) {
     expectSameTables(rig.module(), literal);
 }
 
-// Steps that must be taken one by one: at 0, across binades, at the wrap,
-// at ties, for increments of every size.
+// Mostly groups of four, now and then single steps and restarts, against the
+// full step taken one by one.
+template <typename Accumulator>
+void expectSameAsSteps(Accumulator accumulator, float increment, float start) {
+    float expected = start;
+    for (int call = 0; call < 3000; ++call) {
+        const int kind = call % 97 == 0 ? 1 : call % 89 == 0 ? 2 : call % 83 == 0 ? 3 : 0;
+        if (kind == 0) {
+            alignas(16) float phases[4];
+            _mm_store_ps(phases, accumulator.nextFour());
+            for (int lane = 0; lane < 4; ++lane) {
+                expected = corvane::stepPhaseInFull(expected, increment);
+                ASSERT_EQ(bitsOf(phases[lane]), bitsOf(expected))
+                    << "call " << call << " lane " << lane;
+            }
+        } else {
+            const bool restart = kind != 2;
+            expected = restart ? 0.0f : corvane::stepPhaseInFull(expected, increment);
+            ASSERT_EQ(bitsOf(accumulator.next(restart)), bitsOf(expected)) << "call " << call;
+        }
+    }
+    ASSERT_EQ(bitsOf(accumulator.phase()), bitsOf(expected));
+}
+
+// Steps at 0, across binades, at the wrap, at ties, for increments of every size.
 TEST(PerformanceBitIdentity, PhaseRunsMatchStepByStep) {
     const float increments[] = {
         0.0f,
@@ -121,7 +145,9 @@ TEST(PerformanceBitIdentity, PhaseRunsMatchStepByStep) {
         0x1.00008p-5f,  // halfway in [4, 8), where runs are long
         0.0627f,        // about 440 Hz at 44.1 kHz
         0.030679617f,   // two and a half table steps
-        0.1f,          1.0f, 3.1415927f,
+        0.1f,          1.0f,
+        3.1415927f,  // half a cycle, the largest that wraps in floats
+        3.1415930f,
         6.2831855f,  // exactly a cycle
         6.2831850f,  // just below
         20.0f,       // several cycles
@@ -129,24 +155,14 @@ TEST(PerformanceBitIdentity, PhaseRunsMatchStepByStep) {
     };
     // 2*pi - 0.5 reaches 2*pi exactly in steps of a power of two.
     const float starts[] = {0.0f, 1e-38f, 0.3f, 3.9999998f, 5.7831855f, 6.2831850f, 6.2831855f};
-    const int32_t chunks[] = {1, 2, 3, 5, 8, 13, 64, 100, 1000};
     for (float increment : increments) {
         for (float start : starts) {
             SCOPED_TRACE(testing::Message()
                          << std::hexfloat << "increment " << increment << " start " << start);
-            const PhaseAccumulator accumulator(increment);
-            float expected = start;
-            float phase = start;
-            std::vector<float> phases(1000 + PhaseAccumulator::kSpare);
-            for (int round = 0; round < 40; ++round) {
-                const int32_t count = chunks[round % (sizeof chunks / sizeof chunks[0])];
-                accumulator.advance(phase, phases.data(), count);
-                for (int32_t k = 0; k < count; ++k) {
-                    expected = corvane::stepPhaseInFull(expected, increment);
-                    ASSERT_EQ(bitsOf(phases[static_cast<std::size_t>(k)]), bitsOf(expected))
-                        << "round " << round << " step " << k;
-                }
-                ASSERT_EQ(bitsOf(phase), bitsOf(expected)) << "round " << round;
+            if (corvane::isHalfCycleOrLess(increment)) {
+                expectSameAsSteps(PhaseAccumulator<true>(increment, start), increment, start);
+            } else {
+                expectSameAsSteps(PhaseAccumulator<false>(increment, start), increment, start);
             }
         }
     }

@@ -1,0 +1,38 @@
+// The benchmark cases that both builds run, in the order of the summary, and
+// the comparisons and targets that the summary checks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace corvane::bench {
+
+struct BenchCase {
+    std::string name;
+    int32_t samplesPerRun = 0;  // samples one run plays; 0 for cases timed per run
+    std::function<void()> run;  // one run; the state lives in the function
+};
+
+// Samples that each generate run plays, in blocks of the case's size.
+inline constexpr int32_t kSamplesPerRun = 4096;
+inline constexpr float kBenchSampleRate = 44100.0f;
+
+// Block sizes and pitches of the generate cases.
+inline const std::vector<int32_t> kBlockSizes = {16, 64, 256, 4096};
+inline const std::vector<float> kPitches = {0.1f, 0.5f, 0.9f};
+
+std::string pitchName(float pitch);  // "pitch 0.5"
+std::string generateName(int32_t block, float pitch);
+std::string floorName(float pitch);
+std::string stkSineName(int32_t block);
+
+std::vector<BenchCase> portableCases();
+
+// Keeps the compiler from dropping what is written through the address.
+inline void escape(const void* address) {
+    asm volatile("" : : "g"(address) : "memory");
+}
+
+}  // namespace corvane::bench

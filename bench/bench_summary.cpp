@@ -1,0 +1,163 @@
+// Ratios of each case to its reference, and the targets.
+#include "bench/bench_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "bench/bench_cases.h"
+
+namespace corvane::bench {
+namespace {
+
+constexpr double kRebuildSpeedUp = 50.0;  // rebuild at least this many times faster
+constexpr double kFloorMultiple = 1.6;    // generate at most this many times the floor
+constexpr double kStkSpeedUp = 1.9;       // generate at least this many times faster
+constexpr int32_t kSmallestTargetBlock = 64;
+
+enum class Sense { faster, times };
+
+struct Comparison {
+    std::string name;
+    std::string reference;
+    Sense sense;
+};
+
+std::vector<Comparison> comparisons() {
+    std::vector<Comparison> list = {
+        {"rebuild, preset", "rebuild literal, preset", Sense::faster},
+        {"rebuild, all 50", "rebuild literal, all 50", Sense::faster},
+        {"open tables", "open tables literal", Sense::faster},
+    };
+    for (float pitch : kPitches) {
+        list.push_back({"literal loop, " + pitchName(pitch), floorName(pitch), Sense::times});
+    }
+    for (int32_t block : kBlockSizes) {
+        for (float pitch : kPitches) {
+            list.push_back({generateName(block, pitch), floorName(pitch), Sense::times});
+        }
+    }
+    return list;
+}
+
+struct Target {
+    bool checked = false;
+    bool met = true;
+    double worst = 0.0;
+    std::string worstCase;
+};
+
+void note(Target& target, double ratio, const std::string& name, bool higherIsWorse) {
+    const bool worse =
+        !target.checked || (higherIsWorse ? ratio > target.worst : ratio < target.worst);
+    target.checked = true;
+    if (worse) {
+        target.worst = ratio;
+        target.worstCase = name;
+    }
+}
+
+void printTarget(const char* label, const Target& target, const char* unit) {
+    if (!target.checked) {
+        return;
+    }
+    std::printf("  %-58s worst %6.2f%s (%s): %s\n", label, target.worst, unit,
+                target.worstCase.c_str(), target.met ? "met" : "NOT MET");
+}
+
+std::string medianText(const Measured& result) {
+    char text[64];
+    if (result.samplesPerRun > 0) {
+        std::snprintf(text, sizeof text, "%9.3f ns/sample",
+                      result.nanosecondsPerRun / result.samplesPerRun);
+    } else if (result.nanosecondsPerRun >= 1000.0) {
+        std::snprintf(text, sizeof text, "%9.2f us", result.nanosecondsPerRun / 1000.0);
+    } else {
+        std::snprintf(text, sizeof text, "%9.1f ns", result.nanosecondsPerRun);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool printSummary(const std::string& title, const std::vector<Measured>& results) {
+    std::map<std::string, const Measured*> byName;
+    for (const Measured& result : results) {
+        byName[result.name] = &result;
+    }
+    std::map<std::string, Comparison> compared;
+    for (const Comparison& comparison : comparisons()) {
+        compared[comparison.name] = comparison;
+    }
+
+    std::printf("\n== %s (medians)\n", title.c_str());
+    std::printf("| %-28s | %18s | %-24s | %16s |\n", "case", "median", "reference", "ratio");
+    std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(20, '-').c_str(),
+                std::string(26, '-').c_str(), std::string(18, '-').c_str());
+    for (const Measured& result : results) {
+        std::string reference;
+        char ratioText[32] = "";
+        const auto comparison = compared.find(result.name);
+        if (comparison != compared.end()) {
+            const auto found = byName.find(comparison->second.reference);
+            if (found != byName.end()) {
+                reference = comparison->second.reference;
+                const double ratio =
+                    comparison->second.sense == Sense::faster
+                        ? found->second->nanosecondsPerRun / result.nanosecondsPerRun
+                        : result.nanosecondsPerRun / found->second->nanosecondsPerRun;
+                std::snprintf(
+                    ratioText, sizeof ratioText,
+                    comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx floor",
+                    ratio);
+            }
+        }
+        std::printf("| %-28s | %18s | %-24s | %16s |\n", result.name.c_str(),
+                    medianText(result).c_str(), reference.c_str(), ratioText);
+    }
+
+    Target rebuild;
+    for (const char* name : {"rebuild, preset", "rebuild, all 50"}) {
+        const auto ours = byName.find(name);
+        const auto literal = byName.find(compared[name].reference);
+        if (ours != byName.end() && literal != byName.end()) {
+            const double ratio =
+                literal->second->nanosecondsPerRun / ours->second->nanosecondsPerRun;
+            note(rebuild, ratio, name, false);
+            rebuild.met = rebuild.met && ratio >= kRebuildSpeedUp;
+        }
+    }
+    Target floor;
+    Target stk;
+    for (int32_t block : kBlockSizes) {
+        if (block < kSmallestTargetBlock) {
+            continue;
+        }
+        for (float pitch : kPitches) {
+            const std::string name = generateName(block, pitch);
+            const auto ours = byName.find(name);
+            const auto phase = byName.find(floorName(pitch));
+            if (ours == byName.end() || phase == byName.end()) {
+                continue;
+            }
+            const double multiple =
+                ours->second->nanosecondsPerRun / phase->second->nanosecondsPerRun;
+            note(floor, multiple, name, true);
+            floor.met = floor.met && multiple <= kFloorMultiple;
+            const auto sine = byName.find(stkSineName(block));
+            if (sine != byName.end()) {
+                const double speedUp =
+                    sine->second->nanosecondsPerRun / ours->second->nanosecondsPerRun;
+                note(stk, speedUp, name + " vs " + sine->first, false);
+                stk.met = stk.met && speedUp >= kStkSpeedUp;
+            }
+        }
+    }
+    std::printf("\ntargets\n");
+    printTarget("rebuild at least 50x faster than the literal rebuild", rebuild, "x");
+    printTarget("generate, blocks of 64 and more: at most 1.6x the floor", floor, "x");
+    printTarget("generate at least 1.9x faster than stk SineWave", stk, "x");
+    return rebuild.met && floor.met && stk.met;
+}
+
+}  // namespace corvane::bench

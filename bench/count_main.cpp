@@ -1,0 +1,85 @@
+// One piece of work between callgrind's start and stop of instrumentation,
+// for instruction counts: run under valgrind --tool=callgrind
+// --instr-atstart=no with one of the modes below.
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "bench/bench_cases.h"
+#include "bench/bench_oscillator.h"
+#include "bench/literal_reference.h"
+#include "panel/menus/preset_waves.h"
+
+namespace {
+
+using corvane::bench::BenchOscillator;
+using corvane::bench::kSamplesPerRun;
+
+constexpr int32_t kBlock = 64;
+constexpr float kPitch = 0.5f;
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: corvane_bench_count open|rebuild|rebuild-literal|generate|literal-loop\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        usage();
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const std::string text = corvane::presetWaveText(corvane::presetWaves[1]);
+    if (mode == "open") {
+        // The first open of the process, which also makes the shared sines.
+        CALLGRIND_START_INSTRUMENTATION;
+        BenchOscillator oscillator(corvane::bench::kBenchSampleRate, kPitch);
+        CALLGRIND_STOP_INSTRUMENTATION;
+        return 0;
+    }
+    BenchOscillator oscillator(corvane::bench::kBenchSampleRate, kPitch);
+    oscillator.setShapeText(text.c_str());
+    oscillator.module().buildTables();
+    corvane::literal::LiteralOscillator literal;
+    corvane::HarmonicAmplitudes amplitudes{};
+    amplitudes[0] = 1.0f;
+    corvane::literal::buildInitialTables(literal, amplitudes);
+    corvane::literal::buildTables(literal, text.c_str());
+    literal.inverseSampleRate = 1.0f / corvane::bench::kBenchSampleRate;
+    oscillator.process(0, kBlock);  // the pitch is worked out before counting
+
+    if (mode == "rebuild") {
+        CALLGRIND_START_INSTRUMENTATION;
+        oscillator.module().buildTables();
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else if (mode == "rebuild-literal") {
+        CALLGRIND_START_INSTRUMENTATION;
+        corvane::literal::buildTables(literal, text.c_str());
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else if (mode == "generate") {
+        oscillator.process(0, kBlock);
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
+            oscillator.process(offset, kBlock);
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else if (mode == "literal-loop") {
+        corvane::literal::generate(literal, oscillator.pitch.data(), oscillator.sync.data(),
+                                   oscillator.out.data(), 0, kBlock);
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
+            corvane::literal::generate(literal, oscillator.pitch.data(), oscillator.sync.data(),
+                                       oscillator.out.data(), offset, kBlock);
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else {
+        usage();
+        return 2;
+    }
+    corvane::bench::escape(oscillator.out.data());
+    return 0;
+}
