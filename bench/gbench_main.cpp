@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
             results.push_back({benchCase.name, found->second, benchCase.samplesPerRun});
         }
     }
-    corvane::bench::printSummary("native: x86-64 g++ " __VERSION__ ", Google Benchmark", results);
-    return 0;
+    const bool met = corvane::bench::printSummary(
+        "native: x86-64 g++ " __VERSION__ ", Google Benchmark", results);
+    return met ? 0 : 1;
 }

@@ -84,6 +84,5 @@ int main(int argc, char** argv) {
     const char* build = "g++ " __VERSION__ ", own timing loop";
 #endif
     const std::string title = std::string(build) + ", " + std::to_string(rounds) + " rounds";
-    corvane::bench::printSummary(title, results);
-    return 0;
+    return corvane::bench::printSummary(title, results) ? 0 : 1;
 }

@@ -75,7 +75,9 @@ class PhaseAccumulator {
         : increment_(increment),
           runFloor_(runFloorFor(increment)),
           tieExponent_(tieExponentOf(increment)),
-          phase_(phase) {}
+          phase_(phase) {
+        startRun();
+    }
 
     // The phase after the steps taken so far.
     float phase() {
