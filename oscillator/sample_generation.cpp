@@ -2,11 +2,10 @@
 // cycle on rising sync edges, with linear interpolation between entries.
 //
 // A block goes in groups of four samples: their phases (the only part that
-// carries from sample to sample), then their table reads side by side, which
-// overlap with the next group's phases.
+// carries from sample to sample), and their table reads side by side, issued
+// after the next group's phases so that they overlap with them.
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -27,8 +26,7 @@ constexpr double kOctavesBelowA = 5.0;
 // Lowest pitch of tables 1 to 4; below the first, table 0 plays.
 constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
 
-constexpr int32_t kWidth = 4;   // samples per group
-constexpr int32_t kChunk = 32;  // samples located before they are read
+constexpr int32_t kWidth = 4;  // samples per group
 
 int32_t tableForPitch(float pitch) {
     int32_t table = 0;
@@ -106,47 +104,23 @@ class TableReader {
     const float* table_;
     const float* difference_;
     float stepsPerRadian_;
-
-  public:
-    const float* table() const { return table_; }
 };
 
-// What a chunk keeps between locating and reading, and its samples before
-// they go out.
-struct alignas(16) ChunkScratch {
-    int32_t index[kChunk];
-    float fraction[kChunk];
-    float out[kChunk];
-};
-
-// A load waits for any earlier store whose address agrees with it in the low
-// 12 bits. The table and difference table being read lie 12288 bytes apart,
-// in the same half of a 4 KB page; the scratch goes in the other half.
-class ScratchArea {
-  public:
-    ChunkScratch& awayFrom(const float* table) {
-        const auto tableAt = reinterpret_cast<std::uintptr_t>(table);
-        const auto areaAt = reinterpret_cast<std::uintptr_t>(bytes_);
-        const std::uintptr_t wanted = (tableAt + kPage / 2 - areaAt) & (kPage - 1);
-        const std::uintptr_t aligned =
-            (wanted + alignof(ChunkScratch) - 1) & (kPage - alignof(ChunkScratch));
-        return *reinterpret_cast<ChunkScratch*>(bytes_ + aligned);
-    }
-
-  private:
-    static constexpr std::size_t kPage = 4096;
-    alignas(ChunkScratch) unsigned char bytes_[kPage + sizeof(ChunkScratch)];
-};
-
-// The samples of one block: group by group, the phases of a chunk located
-// in the table, then the chunk read.
+// The samples of one block, four at a time: a group's phases, then the
+// table reads of the group before, whose phases are ready by then.
 struct BlockLoop {
     const TableReader& reader;
     const float* sync;
     float* out;
     int32_t count;
     float previousSync;  // the sample before sync[0]
-    ScratchArea& area;
+
+    void readFour(__m128 phases, float* at) const {
+        alignas(16) int32_t index[kWidth];
+        alignas(16) float fraction[kWidth];
+        reader.locateFour(phases, index, fraction);
+        reader.readFour(index, fraction, at);
+    }
 
     // Returns the phase after the block.
     template <typename Accumulator>
@@ -154,6 +128,10 @@ struct BlockLoop {
         // Edges need a sample below 0; while the sign bits show none, there is none.
         bool beforeSigned = std::signbit(previousSync);
         const int32_t whole = count - count % kWidth;
+        // Each group's table reads wait for its last phase; they are issued
+        // one group later, ahead of the next group's phases.
+        __m128 pending = _mm_setzero_ps();
+        float* pendingOut = nullptr;
         int32_t n = 0;
         for (; n < whole; n += kWidth) {
             const __m128 now = _mm_loadu_ps(sync + n);
@@ -164,16 +142,25 @@ struct BlockLoop {
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
+                if (pendingOut != nullptr) {
+                    readFour(pending, pendingOut);
+                    pendingOut = nullptr;
+                }
                 // A restart at each edge: sample by sample.
                 for (int lane = 0; lane < kWidth; ++lane) {
                     out[n + lane] = reader.readOne(phases.next(((edges >> lane) & 1) != 0));
                 }
                 continue;
             }
-            alignas(16) int32_t index[kWidth];
-            alignas(16) float fraction[kWidth];
-            reader.locateFour(phases.nextFour(), index, fraction);
-            reader.readFour(index, fraction, out + n);
+            const __m128 group = phases.nextFour();
+            if (pendingOut != nullptr) {
+                readFour(pending, pendingOut);
+            }
+            pending = group;
+            pendingOut = out + n;
+        }
+        if (pendingOut != nullptr) {
+            readFour(pending, pendingOut);
         }
         for (; n < count; ++n) {
             const float before = n == 0 ? previousSync : sync[n - 1];
@@ -213,8 +200,7 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     }
     const auto table = static_cast<std::size_t>(tableIndex_);
     const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
-    ScratchArea area;
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, area};
+    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
     phase_ = isHalfCycleOrLess(phaseIncrement_)
                  ? loop.run(PhaseAccumulator<true>(phaseIncrement_, phase_))
                  : loop.run(PhaseAccumulator<false>(phaseIncrement_, phase_));
