@@ -72,10 +72,7 @@ template <bool kHalfCycleOrLess>
 class PhaseAccumulator {
   public:
     PhaseAccumulator(float increment, float phase)
-        : increment_(increment),
-          runFloor_(runFloorFor(increment)),
-          tieExponent_(tieExponentOf(increment)),
-          phase_(phase) {
+        : increment_(increment), runFloor_(runFloorFor(increment)), phase_(phase) {
         startRun();
     }
 
@@ -180,7 +177,7 @@ class PhaseAccumulator {
             return;
         }
         const uint32_t exponent = bitsOf(phase_) >> kExponentShift;
-        if (exponent == tieExponent_) {
+        if (exponent == tieExponentOf(increment_)) {
             return;
         }
         const float binadeTop = fromBits((exponent + 1) << kExponentShift);
@@ -214,7 +211,6 @@ class PhaseAccumulator {
 
     float increment_;
     float runFloor_;
-    uint32_t tieExponent_;
     float phase_;
 
     bool inRun_ = false;
