@@ -12,7 +12,9 @@ constexpr int32_t kDefaultBlockSize = 1024;     // samples
 // Set up by opcode 13 for whichever object asked last.
 ProcessBindingInfo sharedBindingInfo;
 
-extern "C" CorvaneWord doNothingProcess(void*, int32_t, int32_t) { return 0; }
+extern "C" CorvaneWord doNothingProcess(void*, int32_t, int32_t) {
+    return 0;
+}
 
 extern "C" CorvaneWord audioDispatcher(void* record, int32_t opcode, CorvaneWord a, int32_t b,
                                        void* c, float d) {
@@ -57,9 +59,13 @@ AudioModuleBase::AudioModuleBase(HostCallback callback, int32_t hostValue)
     block_.blockSize = kDefaultBlockSize;
 }
 
-AudioModuleBase::~AudioModuleBase() { delete[] pins_; }
+AudioModuleBase::~AudioModuleBase() {
+    delete[] pins_;
+}
 
-int32_t AudioModuleBase::pinStatusChanged(PinState&) { return 0; }
+int32_t AudioModuleBase::pinStatusChanged(PinState&) {
+    return 0;
+}
 
 void AudioModuleBase::handleEvent(HostEvent& event) {
     switch (event.kind) {
@@ -84,8 +90,7 @@ void AudioModuleBase::handleEvent(HostEvent& event) {
     }
 }
 
-CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c,
-                                      float d) {
+CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
     switch (opcode) {
         case kAudioOpen:
             open();
@@ -104,9 +109,8 @@ CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, 
             if (c == nullptr) {
                 return 0;
             }
-            return getPinProperties(static_cast<int32_t>(a), *static_cast<PinDescriptor*>(c))
-                       ? 1
-                       : 0;
+            return getPinProperties(static_cast<int32_t>(a), *static_cast<PinDescriptor*>(c)) ? 1
+                                                                                              : 0;
         case kAudioOpcode8:
             onOpcode8();
             if (a > 0) {
@@ -127,23 +131,38 @@ CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, 
     }
 }
 
-void AudioModuleBase::open() { buildPins(); }
+void AudioModuleBase::open() {
+    buildPins();
+}
 void AudioModuleBase::close() {}
 void AudioModuleBase::reservedOperation(int32_t, int32_t) {}
-void AudioModuleBase::setSampleRate(float rate) { block_.sampleRate = rate; }
-void AudioModuleBase::setBlockSize(int32_t size) { block_.blockSize = size; }
-float AudioModuleBase::sampleRate() const { return block_.sampleRate; }
-int32_t AudioModuleBase::blockSize() const { return block_.blockSize; }
-bool AudioModuleBase::getPinProperties(int32_t, PinDescriptor&) { return false; }
-bool AudioModuleBase::reservedQueryA(int32_t) { return false; }
-bool AudioModuleBase::reservedQueryB(int32_t) { return false; }
+void AudioModuleBase::setSampleRate(float rate) {
+    block_.sampleRate = rate;
+}
+void AudioModuleBase::setBlockSize(int32_t size) {
+    block_.blockSize = size;
+}
+float AudioModuleBase::sampleRate() const {
+    return block_.sampleRate;
+}
+int32_t AudioModuleBase::blockSize() const {
+    return block_.blockSize;
+}
+bool AudioModuleBase::getPinProperties(int32_t, PinDescriptor&) {
+    return false;
+}
+bool AudioModuleBase::reservedQueryA(int32_t) {
+    return false;
+}
+bool AudioModuleBase::reservedQueryB(int32_t) {
+    return false;
+}
 void AudioModuleBase::onOpcode8() {}
 void AudioModuleBase::onOpcode8Value(int32_t) {}
 void AudioModuleBase::onEventKind2(int32_t, int32_t, int16_t) {}
 void AudioModuleBase::onOpcode12(int32_t, CorvaneWord, void*) {}
 
-CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c,
-                                      float d) {
+CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
     if (hostCallback_ == nullptr) {
         return 0;
     }
@@ -170,8 +189,7 @@ constexpr int32_t kFlagRepeatLast = 8;
 constexpr CorvaneWord kMaxPins = 0x7FFFFFFF;
 
 bool getsNoPinState(const PinDescriptor& descriptor) {
-    return (descriptor.flags & kFlagNoPinState) != 0 &&
-           (descriptor.flags & kFlagKeepPinState) == 0;
+    return (descriptor.flags & kFlagNoPinState) != 0 && (descriptor.flags & kFlagKeepPinState) == 0;
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // operations, delivers events, keeps the pins and the current process function.
 #pragma once
 
-#include <cstdint>
-
 #include <corvane/audio_host_record.h>
+
+#include <cstdint>
 
 #include "pin_state.h"
 
@@ -17,7 +17,7 @@ struct ProcessBinding {
 };
 
 class AudioModuleBase {
-public:
+  public:
     AudioModuleBase(HostCallback callback, int32_t hostValue);
     virtual ~AudioModuleBase();
 
@@ -63,7 +63,7 @@ public:
         return static_cast<AudioModuleBase*>(object);
     }
 
-private:
+  private:
     HostCallback hostCallback_;
     AudioRecordBlock block_;  // the host record, then sampleRate and blockSize
     PinState* pins_ = nullptr;

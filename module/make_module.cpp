@@ -12,8 +12,7 @@ constexpr int32_t kEditorObject = 2;
 
 }  // namespace
 
-extern "C" void* makeModule(int32_t index, int32_t type, HostCallback callback,
-                            int32_t hostValue) {
+extern "C" void* makeModule(int32_t index, int32_t type, HostCallback callback, int32_t hostValue) {
     if (index != 0) {
         return nullptr;
     }

@@ -29,8 +29,12 @@ const char kAboutText[] =
 
 }  // namespace
 
-const char* moduleName() { return kModuleName; }
-const char* aboutText() { return kAboutText; }
+const char* moduleName() {
+    return kModuleName;
+}
+const char* aboutText() {
+    return kAboutText;
+}
 
 }  // namespace corvane
 

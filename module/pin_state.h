@@ -1,16 +1,16 @@
 // The audio object's record of one pin, bound at open.
 #pragma once
 
-#include <cstdint>
-
 #include <corvane/host_callback.h>
+
+#include <cstdint>
 
 namespace corvane {
 
 class AudioModuleBase;
 
 class PinState {
-public:
+  public:
     virtual ~PinState() = default;
 
     // Binds the pin to the module's variable, or to storage of its own when

@@ -60,7 +60,7 @@ enum class BackgroundMode : int32_t { transparent = 1, opaque = 2 };
 constexpr uint32_t kAlignTopLeft = 0;
 
 class DrawingSurface {
-public:
+  public:
     virtual ~DrawingSurface() = default;
 
     virtual ObjectHandle createPen(int32_t width, Color color) = 0;  // solid

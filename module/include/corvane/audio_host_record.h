@@ -17,25 +17,25 @@ enum { kAudioRecordMagic = 0x10003F4A };
 
 /* Audio opcodes, host to object (arguments as the dispatcher passes them). */
 enum AudioOpcode {
-    kAudioOpen = 0,               /* result 0 */
-    kAudioClose = 1,              /* closes and frees the object; result 1 */
-    kAudioSetSampleRate = 2,      /* d: the rate as a float */
-    kAudioSetBlockSize = 3,       /* b: samples per block */
-    kAudioGetPinProperties = 6,   /* a: pin index, c: PinDescriptor*; result 1 if the pin exists */
-    kAudioOpcode8 = 8,            /* a */
-    kAudioOpcode12 = 12,          /* a, b, c */
-    kAudioGetProcessBinding = 13  /* result: address of a shared record of four words */
+    kAudioOpen = 0,              /* result 0 */
+    kAudioClose = 1,             /* closes and frees the object; result 1 */
+    kAudioSetSampleRate = 2,     /* d: the rate as a float */
+    kAudioSetBlockSize = 3,      /* b: samples per block */
+    kAudioGetPinProperties = 6,  /* a: pin index, c: PinDescriptor*; result 1 if the pin exists */
+    kAudioOpcode8 = 8,           /* a */
+    kAudioOpcode12 = 12,         /* a, b, c */
+    kAudioGetProcessBinding = 13 /* result: address of a shared record of four words */
 };
 
 /* Audio host requests, object to host. */
 enum AudioHostRequest {
-    kAudioRequestPinState = 0,     /* a: pin, b: state, c: value from request 3 */
-    kAudioRequestStateValue = 3,   /* result passed on as c of request 0 */
-    kAudioRequestPinStorage = 7,   /* a: pin; result: the pin's 32-bit data */
-    kAudioRequestSilent = 10,      /* made by the silence process function */
-    kAudioRequestPinCount = 14,    /* result: pins the host keeps for the object */
-    kAudioRequestCurveValue = 18,  /* result: a value named in request 20 */
-    kAudioRequestCurve = 20,       /* a: slot address, b: 258, c: name, d: -1.0 */
+    kAudioRequestPinState = 0,    /* a: pin, b: state, c: value from request 3 */
+    kAudioRequestStateValue = 3,  /* result passed on as c of request 0 */
+    kAudioRequestPinStorage = 7,  /* a: pin; result: the pin's 32-bit data */
+    kAudioRequestSilent = 10,     /* made by the silence process function */
+    kAudioRequestPinCount = 14,   /* result: pins the host keeps for the object */
+    kAudioRequestCurveValue = 18, /* result: a value named in request 20 */
+    kAudioRequestCurve = 20,      /* a: slot address, b: 258, c: name, d: -1.0 */
     kAudioRequestProcessChanged = 22
 };
 
@@ -45,10 +45,10 @@ typedef CorvaneWord (*ProcessFunction)(void* object, int32_t offset, int32_t cou
 
 /* What the host hands to eventFunction. Kind 0: pin status change. */
 typedef struct HostEvent {
-    int32_t head;       /* kind 2: first argument */
-    int32_t kind;       /* 0, 2 and 21 are known; others are ignored */
-    int32_t value;      /* kind 0: the pin's new status */
-    int16_t extra;      /* kind 2: third argument */
+    int32_t head;  /* kind 2: first argument */
+    int32_t kind;  /* 0, 2 and 21 are known; others are ignored */
+    int32_t value; /* kind 0: the pin's new status */
+    int16_t extra; /* kind 2: third argument */
     int16_t padding;
     CorvaneWord target; /* kind 0: the pin index */
 } HostEvent;
@@ -59,10 +59,10 @@ typedef void (*EventFunction)(void* object, HostEvent* event);
 
 /* Lives inside the object; the host reaches the object only through it. */
 typedef struct AudioHostRecord {
-    uint32_t magic;       /* kAudioRecordMagic */
-    int32_t version;      /* 1 */
-    int32_t hostValue;    /* as given to makeModule */
-    void* object;         /* the object that embeds the record */
+    uint32_t magic;    /* kAudioRecordMagic */
+    int32_t version;   /* 1 */
+    int32_t hostValue; /* as given to makeModule */
+    void* object;      /* the object that embeds the record */
     int32_t reserved0;
     HostDispatcher dispatcher;       /* called with this record's address */
     ProcessFunction processFunction; /* current; may change on any opcode or event */
@@ -82,7 +82,7 @@ enum PinType {
     kPinEnumeration = 0, /* 16-bit choice */
     kPinText = 1,        /* address of a NUL-terminated text */
     kPinByte = 4,
-    kPinAudio = 5,       /* address of a float buffer, one per sample */
+    kPinAudio = 5, /* address of a float buffer, one per sample */
     kPinWord6 = 6,
     kPinWord8 = 8
 };
@@ -91,9 +91,9 @@ enum PinDirection { kPinInput = 0, kPinOutput = 1 };
 
 /* Filled in place by opcode 6. */
 typedef struct PinDescriptor {
-    void* variable;          /* where the host stores the pin's data */
-    int32_t direction;       /* PinDirection */
-    int32_t type;            /* PinType */
+    void* variable;    /* where the host stores the pin's data */
+    int32_t direction; /* PinDirection */
+    int32_t type;      /* PinType */
     const char* name;
     const char* defaultText; /* or null */
     const char* choices;     /* enumerations: "Name=value,..." or null */

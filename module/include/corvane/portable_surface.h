@@ -15,10 +15,10 @@ extern "C" {
 #endif
 
 typedef struct CorvaneSurface {
-    uint32_t* pixels; /* top row first; each pixel 0x00RRGGBB, as a 32-bit DIB */
-    int32_t width;    /* pixels */
-    int32_t height;   /* pixels */
-    int32_t stride;   /* bytes from one row to the next */
+    uint32_t* pixels;  /* top row first; each pixel 0x00RRGGBB, as a 32-bit DIB */
+    int32_t width;     /* pixels */
+    int32_t height;    /* pixels */
+    int32_t stride;    /* bytes from one row to the next */
     uint32_t penColor; /* the surface's current pen, 0x00RRGGBB */
     int32_t penWidth;  /* pixels; the bar lines are drawn with this pen */
 } CorvaneSurface;
@@ -47,8 +47,7 @@ typedef struct CorvaneWindow {
      * when the user has chosen or dismissed it: the chosen item's id, or 0.
      * An id the menu does not offer, or one of a grayed, divider or submenu
      * item, counts as 0. Called on the thread of the mouse-down request. */
-    int32_t (*trackMenu)(void* context, const CorvaneMenu* menu, int32_t screenX,
-                         int32_t screenY);
+    int32_t (*trackMenu)(void* context, const CorvaneMenu* menu, int32_t screenX, int32_t screenY);
 } CorvaneWindow;
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
