@@ -2,7 +2,7 @@
 // cycle on rising sync edges, with linear interpolation between entries.
 //
 // A block goes in groups of four samples: their phases (the only part that
-// carries from sample to sample), and their table reads side by side, issued
+// carries from sample to sample), and their table reads side by side, placed
 // after the next group's phases so that they overlap with them.
 #include <emmintrin.h>
 
@@ -128,8 +128,8 @@ struct BlockLoop {
         // Edges need a sample below 0; while the sign bits show none, there is none.
         bool beforeSigned = std::signbit(previousSync);
         const int32_t whole = count - count % kWidth;
-        // Each group's table reads wait for its last phase; they are issued
-        // one group later, ahead of the next group's phases.
+        // Each group's table reads wait for its last phase; they come one
+        // group later, after the next group's phases, and overlap with them.
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
         int32_t n = 0;

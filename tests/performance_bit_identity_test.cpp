@@ -187,10 +187,10 @@ class BlockSchedule {
     }
 
     float pitch() {
-        const float special[] = {kNaN, 0.9f, 1.5f, -1.0f, 0.5f, 0.0f, -kInf, 0.4999f};
+        const float unusual[] = {kNaN, 0.9f, 1.5f, -1.0f, 0.5f, 0.0f, -kInf, 0.4999f};
         const uint32_t kind = next() % 16;
-        if (kind < sizeof special / sizeof special[0]) {
-            return special[kind];
+        if (kind < sizeof unusual / sizeof unusual[0]) {
+            return unusual[kind];
         }
         return -0.1f + 1.1f * uniform();
     }
