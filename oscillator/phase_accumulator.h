@@ -90,7 +90,7 @@ class PhaseAccumulator {
                 // Exact sums stay exact while below the top; a sum that is not
                 // below it is not taken.
                 runNext_ = _mm_add_ps(values, runStride_);
-                runTaken_ += 4;
+                runLast_ = values;
                 return values;
             }
             settle();
@@ -187,20 +187,20 @@ class PhaseAccumulator {
             return;
         }
         const float stepInBinade = first - phase_;
-        runStart_ = phase_;
-        runStep_ = stepInBinade;
+        runLast_ = _mm_set1_ps(phase_);
         runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
                                                               _mm_set1_ps(stepInBinade)));
         runStride_ = _mm_set1_ps(4.0f * stepInBinade);
         runTop_ = _mm_set1_ps(top);
-        runTaken_ = 0;
         inRun_ = true;
     }
 
-    // Ends a run: phase_ becomes its last phase.
+    // Ends a run: phase_ becomes its last phase. The run's phases are exact,
+    // so the last one handed out is the phase itself, with no arithmetic
+    // between the run's end and the next step.
     void settle() {
         if (inRun_) {
-            phase_ = runStart_ + static_cast<float>(runTaken_) * runStep_;
+            phase_ = _mm_cvtss_f32(_mm_shuffle_ps(runLast_, runLast_, _MM_SHUFFLE(3, 3, 3, 3)));
             inRun_ = false;
         }
     }
@@ -214,9 +214,7 @@ class PhaseAccumulator {
     float phase_;
 
     bool inRun_ = false;
-    int32_t runTaken_ = 0;                 // steps of the run handed out
-    float runStart_ = 0.0f;                // the phase the run started from
-    float runStep_ = 0.0f;                 // what each step of the run adds
+    __m128 runLast_ = _mm_setzero_ps();    // lane 3: the run's phase so far
     __m128 runNext_ = _mm_setzero_ps();    // the next four phases of the run
     __m128 runStride_ = _mm_setzero_ps();  // four steps
     __m128 runTop_ = _mm_setzero_ps();     // the run's phases stay below this

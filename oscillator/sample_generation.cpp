@@ -172,7 +172,8 @@ struct BlockLoop {
 
 }  // namespace
 
-void OscillatorModule::takePitch(float pitch) {
+// Seldom needed, so kept out of the block's own code.
+[[gnu::noinline]] void OscillatorModule::takePitch(float pitch) {
     if (pitch == lastPitch_ || std::isnan(pitch)) {
         return;
     }
@@ -194,7 +195,11 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     if (pitch == nullptr || sync == nullptr || out == nullptr) {
         return 0;
     }
-    takePitch(pitch[offset]);
+    // The usual block keeps its pitch; only a new one leaves this function.
+    const float blockPitch = pitch[offset];
+    if (blockPitch != lastPitch_) {
+        takePitch(blockPitch);
+    }
     if (count <= 0) {
         return 0;
     }
@@ -208,7 +213,8 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     return 0;
 }
 
-extern "C" CorvaneWord generate(void* object, int32_t offset, int32_t count) {
+// The host's call reaches the loop without a call of its own in between.
+extern "C" [[gnu::flatten]] CorvaneWord generate(void* object, int32_t offset, int32_t count) {
     return static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object))
         ->generateSamples(offset, count);
 }
