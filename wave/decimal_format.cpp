@@ -81,16 +81,26 @@ bool appendNonFinite(std::string& out, double value) {
     return false;
 }
 
-}  // namespace
-
-void appendFixedOneDecimal(std::string& out, double value) {
+// What both formats share: a non-finite value is written whole (false); any
+// other gets its sign, and its magnitude is left to print (true).
+bool appendSign(std::string& out, double value, double& magnitude) {
     if (appendNonFinite(out, value)) {
-        return;
+        return false;
     }
     if (std::signbit(value)) {
         out += '-';
     }
-    const double magnitude = std::fabs(value);
+    magnitude = std::fabs(value);
+    return true;
+}
+
+}  // namespace
+
+void appendFixedOneDecimal(std::string& out, double value) {
+    double magnitude = 0.0;
+    if (!appendSign(out, value, magnitude)) {
+        return;
+    }
     if (magnitude == 0.0) {
         out += "0.0";
         return;
@@ -123,13 +133,10 @@ void appendFixedOneDecimal(std::string& out, double value) {
 }
 
 void appendGeneralSix(std::string& out, double value) {
-    if (appendNonFinite(out, value)) {
+    double magnitude = 0.0;
+    if (!appendSign(out, value, magnitude)) {
         return;
     }
-    if (std::signbit(value)) {
-        out += '-';
-    }
-    const double magnitude = std::fabs(value);
     if (magnitude == 0.0) {
         out += '0';
         return;
