@@ -43,6 +43,21 @@ int64_t calibrate(const BenchCase& benchCase) {
     return runs;
 }
 
+// Whether a case's name holds one of the filter's |-separated parts.
+bool matches(const std::string& name, const std::string& filter) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = filter.find('|', start);
+        if (name.find(filter.substr(start, end - start)) != std::string::npos) {
+            return true;
+        }
+        if (end == std::string::npos) {
+            return false;
+        }
+        start = end + 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,7 +72,7 @@ int main(int argc, char** argv) {
     }
     std::vector<BenchCase> cases;
     for (BenchCase& benchCase : corvane::bench::portableCases()) {
-        if (filter == nullptr || benchCase.name.find(filter) != std::string::npos) {
+        if (filter == nullptr || matches(benchCase.name, filter)) {
             cases.push_back(benchCase);
         }
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "module/audio_module_base.h"
+#include "phase_accumulator.h"
 #include "wavetables.h"
 
 namespace corvane {
@@ -86,6 +87,7 @@ class OscillatorModule : public AudioModuleBase {
     float radiansPerStep_ = 0.0f;
     float stepsPerRadian_ = 0.0f;
     int16_t mute_ = kMuteSounding;
+    PhaseSteps phaseSteps_;  // what generate needs of phaseIncrement_
 
     // "SE wave shaper curve " and up to eight hex digits; kept for the host.
     char shaperCurveName_[32] = {};

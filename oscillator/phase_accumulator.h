@@ -61,64 +61,31 @@ inline constexpr float kTwoPiRadians = 6.2831855f;  // bits 0x40C90FDB
     return static_cast<float>(next);
 }
 
-// Whether an increment lets PhaseAccumulator<true> do its wraps in floats.
-inline bool isHalfCycleOrLess(float increment) {
-    return increment <= 3.1415927f;  // 2*pi / 2, exact
-}
-
-// kHalfCycleOrLess: the increment is half a cycle or less (isHalfCycleOrLess);
-// for any other increment every wrap takes the full step.
-template <bool kHalfCycleOrLess>
-class PhaseAccumulator {
+// What an accumulator needs to know of its increment, worked out once for
+// each new increment rather than in every block.
+class PhaseSteps {
   public:
-    PhaseAccumulator(float increment, float phase)
-        : increment_(increment), runFloor_(runFloorFor(increment)), phase_(phase) {
-        startRun();
-    }
+    // How the phase goes: in runs where they pay; step by step with wraps in
+    // floats when no binade below 2*pi holds enough steps for a run; step by
+    // step with full wraps for an increment of more than half a cycle (which
+    // never runs either).
+    enum class Kind { kRuns, kSteps, kFullSteps };
 
-    // The phase after the steps taken so far.
-    float phase() {
-        settle();
-        return phase_;
-    }
+    explicit PhaseSteps(float increment = 0.0f)
+        : increment_(increment),
+          runFloor_(runFloorFor(increment)),
+          tieExponent_(tieExponentOf(increment)),
+          kind_(!isHalfCycleOrLess(increment) ? Kind::kFullSteps
+                : runFloor_ < kTwoPiRadians   ? Kind::kRuns
+                                              : Kind::kSteps) {}
 
-    // The phases after each of the next four steps.
-    __m128 nextFour() {
-        if (inRun_) {
-            const __m128 values = runNext_;
-            if (_mm_movemask_ps(_mm_cmplt_ps(values, runTop_)) == kAllLanes) {
-                // Exact sums stay exact while below the top; a sum that is not
-                // below it is not taken.
-                runNext_ = _mm_add_ps(values, runStride_);
-                runLast_ = values;
-                return values;
-            }
-            settle();
-        }
-        const float first = step(phase_);
-        const float second = step(first);
-        const float third = step(second);
-        phase_ = step(third);
-        startRun();
-        return fourOf(first, second, third, phase_);
-    }
-
-    // One step; with restart, the phase is set to 0 instead.
-    float next(bool restart) {
-        settle();
-        phase_ = restart ? 0.0f : step(phase_);
-        return phase_;
-    }
-
-  private:
-    static constexpr int kAllLanes = 0xF;
-    // Binades hold at least this many steps before a run is started in them.
-    static constexpr float kStepsWorthARun = 8.0f;
-    // No runs among the smallest floats, where the spacing is no normal float.
-    static constexpr float kLowestRunPhase = 0x1p-100f;
-    static constexpr uint32_t kExponentShift = 23;
-    static constexpr uint32_t kSignificandMask = 0x7FFFFF;
-    static constexpr uint32_t kImplicitBit = 0x800000;
+    float increment() const { return increment_; }
+    // Runs start at this phase or above.
+    float runFloor() const { return runFloor_; }
+    // The biased exponent of the binade where the increment falls halfway
+    // between two floats; 0 (no binade that runs use) when there is none.
+    uint32_t tieExponent() const { return tieExponent_; }
+    Kind kind() const { return kind_; }
 
     static uint32_t bitsOf(float value) {
         uint32_t bits;
@@ -129,6 +96,19 @@ class PhaseAccumulator {
         float value;
         std::memcpy(&value, &bits, sizeof value);
         return value;
+    }
+
+  private:
+    // Binades hold at least this many steps before a run is started in them.
+    static constexpr float kStepsWorthARun = 8.0f;
+    // No runs among the smallest floats, where the spacing is no normal float.
+    static constexpr float kLowestRunPhase = 0x1p-100f;
+    static constexpr uint32_t kExponentShift = 23;
+    static constexpr uint32_t kSignificandMask = 0x7FFFFF;
+    static constexpr uint32_t kImplicitBit = 0x800000;
+
+    static bool isHalfCycleOrLess(float increment) {
+        return increment <= 3.1415927f;  // 2*pi / 2, exact
     }
 
     // The smallest power of two that holds kStepsWorthARun steps; infinity
@@ -148,8 +128,6 @@ class PhaseAccumulator {
         return fromBits(bits);
     }
 
-    // The biased exponent of the binade where the increment falls halfway
-    // between two floats; 0 (no binade that runs use) when there is none.
     static uint32_t tieExponentOf(float increment) {
         const uint32_t bits = bitsOf(increment);
         const uint32_t exponent = bits >> kExponentShift;
@@ -159,6 +137,86 @@ class PhaseAccumulator {
         const uint32_t significand = (bits & kSignificandMask) | kImplicitBit;
         return exponent + static_cast<uint32_t>(__builtin_ctz(significand)) + 1;
     }
+
+    float increment_;
+    float runFloor_;
+    uint32_t tieExponent_;
+    Kind kind_;
+};
+
+// kHalfCycleOrLess: the increment is half a cycle or less, so wraps are done
+// in floats; otherwise every wrap takes the full step. kRuns: runs are tried.
+template <bool kHalfCycleOrLess, bool kRuns>
+class PhaseAccumulator {
+  public:
+    static constexpr bool kTriesRuns = kRuns;
+
+    PhaseAccumulator(const PhaseSteps& steps, float phase)
+        : increment_(steps.increment()),
+          runFloor_(steps.runFloor()),
+          tieExponent_(steps.tieExponent()),
+          phase_(phase) {
+        startRun();
+    }
+
+    // The phase after the steps taken so far.
+    float phase() {
+        settle();
+        return phase_;
+    }
+
+    // The phases after each of the next four steps.
+    __m128 nextFour() {
+        if (kRuns && runGroups_ > 0) {
+            --runGroups_;
+            const __m128 values = runNext_;
+            runNext_ = _mm_add_ps(values, runStride_);
+            runLast_ = values;
+            return values;
+        }
+        settle();
+        const float first = step(phase_);
+        const float second = step(first);
+        const float third = step(second);
+        phase_ = step(third);
+        startRun();
+        return _mm_setr_ps(first, second, third, phase_);
+    }
+
+    // Groups of four steps left in the current run; 0 outside runs.
+    int32_t runGroups() const { return kRuns ? runGroups_ : 0; }
+
+    // Hands the phases of the run's next groups (at most runGroups()) to
+    // take, group after group, as nextFour would.
+    template <typename Take>
+    void takeRunGroups(int32_t groups, Take&& take) {
+        __m128 values = runNext_;
+        __m128 last = runLast_;
+        for (int32_t group = 0; group < groups; ++group) {
+            take(values);
+            last = values;
+            values = _mm_add_ps(values, runStride_);
+        }
+        runNext_ = values;
+        runLast_ = last;
+        runGroups_ -= groups;
+    }
+
+    // One step; with restart, the phase is set to 0 instead.
+    float next(bool restart) {
+        settle();
+        phase_ = restart ? 0.0f : step(phase_);
+        return phase_;
+    }
+
+  private:
+    static constexpr uint32_t kExponentShift = 23;
+    static constexpr uint32_t kSignificandMask = 0x7FFFFF;
+    static constexpr uint32_t kImplicitBit = 0x800000;
+    // The top of a binade in units of its spacing.
+    static constexpr uint32_t kBinadeTopUnits = 0x1000000;
+    static constexpr uint32_t kTwoPiBits = 0x40C90FDB;
+    static constexpr int32_t kEndlessGroups = 0x7FFFFFFF;
 
     float step(float phase) const {
         const float next = phase + increment_;
@@ -171,19 +229,38 @@ class PhaseAccumulator {
         return stepPhaseInFull(phase, increment_);
     }
 
-    // Starts a run from phase_ when its binade is long enough and has no tie.
+    // Starts a run from phase_ when its binade is long enough, has no tie and
+    // holds at least one more group of four steps below its top.
     void startRun() {
-        if (!(phase_ >= runFloor_)) {
+        if (!kRuns || !(phase_ >= runFloor_)) {
             return;
         }
-        const uint32_t exponent = bitsOf(phase_) >> kExponentShift;
-        if (exponent == tieExponentOf(increment_)) {
+        const uint32_t bits = PhaseSteps::bitsOf(phase_);
+        const uint32_t exponent = bits >> kExponentShift;
+        if (exponent == tieExponent_) {
             return;
         }
-        const float binadeTop = fromBits((exponent + 1) << kExponentShift);
-        const float top = binadeTop < kTwoPiRadians ? binadeTop : kTwoPiRadians;
+        // Phases, the step and the top counted in spacings of the binade.
+        const uint32_t topUnits = exponent == (kTwoPiBits >> kExponentShift)
+                                      ? (kTwoPiBits & kSignificandMask) | kImplicitBit
+                                      : kBinadeTopUnits;
+        const uint32_t phaseUnits = (bits & kSignificandMask) | kImplicitBit;
         const float first = phase_ + increment_;
-        if (!(first < top)) {
+        const uint32_t firstBits = PhaseSteps::bitsOf(first);
+        if (!(phase_ < kTwoPiRadians) || (firstBits >> kExponentShift) != exponent) {
+            return;
+        }
+        const uint32_t firstUnits = (firstBits & kSignificandMask) | kImplicitBit;
+        if (firstUnits >= topUnits) {
+            return;
+        }
+        // Steps 1..steps stay below the top: the largest k with
+        // phase + k * step < top.
+        const uint32_t stepUnits = firstUnits - phaseUnits;
+        const int32_t groups =
+            stepUnits == 0 ? kEndlessGroups
+                           : static_cast<int32_t>((topUnits - phaseUnits - 1) / stepUnits / 4);
+        if (groups == 0) {
             return;
         }
         const float stepInBinade = first - phase_;
@@ -191,7 +268,7 @@ class PhaseAccumulator {
         runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
                                                               _mm_set1_ps(stepInBinade)));
         runStride_ = _mm_set1_ps(4.0f * stepInBinade);
-        runTop_ = _mm_set1_ps(top);
+        runGroups_ = groups;
         inRun_ = true;
     }
 
@@ -199,25 +276,37 @@ class PhaseAccumulator {
     // so the last one handed out is the phase itself, with no arithmetic
     // between the run's end and the next step.
     void settle() {
-        if (inRun_) {
+        if (kRuns && inRun_) {
             phase_ = _mm_cvtss_f32(_mm_shuffle_ps(runLast_, runLast_, _MM_SHUFFLE(3, 3, 3, 3)));
+            runGroups_ = 0;
             inRun_ = false;
         }
     }
 
-    static __m128 fourOf(float first, float second, float third, float fourth) {
-        return _mm_setr_ps(first, second, third, fourth);
-    }
-
     float increment_;
     float runFloor_;
+    uint32_t tieExponent_;
     float phase_;
 
     bool inRun_ = false;
+    int32_t runGroups_ = 0;
     __m128 runLast_ = _mm_setzero_ps();    // lane 3: the run's phase so far
     __m128 runNext_ = _mm_setzero_ps();    // the next four phases of the run
     __m128 runStride_ = _mm_setzero_ps();  // four steps
-    __m128 runTop_ = _mm_setzero_ps();     // the run's phases stay below this
 };
+
+// Calls use with the accumulator that suits the increment, from phase.
+template <typename Use>
+auto withAccumulator(const PhaseSteps& steps, float phase, Use&& use) {
+    switch (steps.kind()) {
+        case PhaseSteps::Kind::kRuns:
+            return use(PhaseAccumulator<true, true>(steps, phase));
+        case PhaseSteps::Kind::kSteps:
+            return use(PhaseAccumulator<true, false>(steps, phase));
+        case PhaseSteps::Kind::kFullSteps:
+            break;
+    }
+    return use(PhaseAccumulator<false, false>(steps, phase));
+}
 
 }  // namespace corvane

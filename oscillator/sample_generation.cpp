@@ -125,7 +125,68 @@ struct BlockLoop {
     // Returns the phase after the block.
     template <typename Accumulator>
     float run(Accumulator phases) const {
-        // Edges need a sample below 0; while the sign bits show none, there is none.
+        return anySignBit() ? runWithEdges(phases) : runWithoutEdges(phases);
+    }
+
+    // Edges need a sample below 0: where no sign bit is set, there is none.
+    bool anySignBit() const {
+        __m128 signs = _mm_set_ss(previousSync);
+        int32_t n = 0;
+        for (; n + kWidth <= count; n += kWidth) {
+            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+        }
+        for (; n < count; ++n) {
+            signs = _mm_or_ps(signs, _mm_load_ss(sync + n));
+        }
+        return _mm_movemask_ps(signs) != 0;
+    }
+
+    // A block without edges: runs go group after group in a loop of their
+    // own; other groups overlap their table reads with the next group's phases.
+    template <typename Accumulator>
+    float runWithoutEdges(Accumulator phases) const {
+        const int32_t whole = count - count % kWidth;
+        __m128 pending = _mm_setzero_ps();
+        float* pendingOut = nullptr;
+        int32_t n = 0;
+        while (n < whole) {
+            if (Accumulator::kTriesRuns) {
+                const int32_t left = (whole - n) / kWidth;
+                const int32_t groups = phases.runGroups() < left ? phases.runGroups() : left;
+                if (groups > 0) {
+                    if (pendingOut != nullptr) {
+                        readFour(pending, pendingOut);
+                        pendingOut = nullptr;
+                    }
+                    float* at = out + n;
+                    phases.takeRunGroups(groups, [this, &at](__m128 values) {
+                        readFour(values, at);
+                        at += kWidth;
+                    });
+                    n += groups * kWidth;
+                    continue;
+                }
+            }
+            const __m128 group = phases.nextFour();
+            if (pendingOut != nullptr) {
+                readFour(pending, pendingOut);
+            }
+            pending = group;
+            pendingOut = out + n;
+            n += kWidth;
+        }
+        if (pendingOut != nullptr) {
+            readFour(pending, pendingOut);
+        }
+        for (; n < count; ++n) {
+            out[n] = reader.readOne(phases.next(false));
+        }
+        return phases.phase();
+    }
+
+    template <typename Accumulator>
+    float runWithEdges(Accumulator phases) const {
+        // While the sign bits show no sample below 0, there is no edge.
         bool beforeSigned = std::signbit(previousSync);
         const int32_t whole = count - count % kWidth;
         // Each group's table reads wait for its last phase; they come one
@@ -185,6 +246,7 @@ struct BlockLoop {
         kConcertA * std::exp2(kOctavesPerUnit * static_cast<double>(pitch) - kOctavesBelowA);
     phaseIncrement_ =
         static_cast<float>(frequency * static_cast<double>(inverseSampleRate_) * kTwoPi);
+    phaseSteps_ = PhaseSteps(phaseIncrement_);
     tableIndex_ = tableForPitch(pitch);
 }
 
@@ -206,9 +268,8 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     const auto table = static_cast<std::size_t>(tableIndex_);
     const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
-    phase_ = isHalfCycleOrLess(phaseIncrement_)
-                 ? loop.run(PhaseAccumulator<true>(phaseIncrement_, phase_))
-                 : loop.run(PhaseAccumulator<false>(phaseIncrement_, phase_));
+    phase_ = withAccumulator(phaseSteps_, phase_,
+                             [&loop](auto accumulator) { return loop.run(accumulator); });
     previousSync_ = sync[offset + count - 1];
     return 0;
 }

@@ -20,7 +20,6 @@ namespace {
 using corvane::kTableCount;
 using corvane::kTableLength;
 using corvane::OscillatorModule;
-using corvane::PhaseAccumulator;
 using corvane::WavetableSet;
 using corvane::literal::LiteralOscillator;
 using corvane::testing::OscillatorRig;
@@ -159,11 +158,11 @@ TEST(PerformanceBitIdentity, PhaseRunsMatchStepByStep) {
         for (float start : starts) {
             SCOPED_TRACE(testing::Message()
                          << std::hexfloat << "increment " << increment << " start " << start);
-            if (corvane::isHalfCycleOrLess(increment)) {
-                expectSameAsSteps(PhaseAccumulator<true>(increment, start), increment, start);
-            } else {
-                expectSameAsSteps(PhaseAccumulator<false>(increment, start), increment, start);
-            }
+            corvane::withAccumulator(corvane::PhaseSteps(increment), start,
+                                     [increment, start](auto accumulator) {
+                                         expectSameAsSteps(accumulator, increment, start);
+                                         return 0;
+                                     });
         }
     }
 }
