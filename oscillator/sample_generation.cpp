@@ -106,6 +106,26 @@ class TableReader {
     float stepsPerRadian_;
 };
 
+// Whether any of previous and the count samples from sync has its sign bit
+// set: edges need a sample below 0, so where none is set there is none.
+bool anySignBit(float previous, const float* sync, int32_t count) {
+    constexpr int32_t kUnrolled = 4 * kWidth;
+    __m128 signs = _mm_set_ss(previous);
+    __m128 more = _mm_setzero_ps();
+    int32_t n = 0;
+    for (; n + kUnrolled <= count; n += kUnrolled) {
+        signs = _mm_or_ps(signs, _mm_or_ps(_mm_loadu_ps(sync + n), _mm_loadu_ps(sync + n + 4)));
+        more = _mm_or_ps(more, _mm_or_ps(_mm_loadu_ps(sync + n + 8), _mm_loadu_ps(sync + n + 12)));
+    }
+    for (; n + kWidth <= count; n += kWidth) {
+        signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+    }
+    for (; n < count; ++n) {
+        signs = _mm_or_ps(signs, _mm_load_ss(sync + n));
+    }
+    return _mm_movemask_ps(_mm_or_ps(signs, more)) != 0;
+}
+
 // The samples of one block, four at a time: a group's phases, then the
 // table reads of the group before, whose phases are ready by then.
 struct BlockLoop {
@@ -122,23 +142,10 @@ struct BlockLoop {
         reader.readFour(index, fraction, at);
     }
 
-    // Returns the phase after the block.
+    // Returns the phase after the block; edgesPossible: anySignBit.
     template <typename Accumulator>
-    float run(Accumulator phases) const {
-        return anySignBit() ? runWithEdges(phases) : runWithoutEdges(phases);
-    }
-
-    // Edges need a sample below 0: where no sign bit is set, there is none.
-    bool anySignBit() const {
-        __m128 signs = _mm_set_ss(previousSync);
-        int32_t n = 0;
-        for (; n + kWidth <= count; n += kWidth) {
-            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
-        }
-        for (; n < count; ++n) {
-            signs = _mm_or_ps(signs, _mm_load_ss(sync + n));
-        }
-        return _mm_movemask_ps(signs) != 0;
+    float run(Accumulator phases, bool edgesPossible) const {
+        return edgesPossible ? runWithEdges(phases) : runWithoutEdges(phases);
     }
 
     // A block without edges: runs go group after group in a loop of their
@@ -268,8 +275,10 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     const auto table = static_cast<std::size_t>(tableIndex_);
     const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
-    phase_ = withAccumulator(phaseSteps_, phase_,
-                             [&loop](auto accumulator) { return loop.run(accumulator); });
+    const bool edgesPossible = anySignBit(previousSync_, sync + offset, count);
+    phase_ = withAccumulator(phaseSteps_, phase_, [&loop, edgesPossible](auto accumulator) {
+        return loop.run(accumulator, edgesPossible);
+    });
     previousSync_ = sync[offset + count - 1];
     return 0;
 }
