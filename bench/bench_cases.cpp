@@ -129,20 +129,21 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
     }
     for (int32_t block : kBlockSizes) {
         for (float pitch : kPitches) {
+            // A host with blocks of this size: buffers of the block, one
+            // process call after another, as STK's frames below are filled.
             struct GenerateState {
-                GenerateState(float pitch, const std::string& shape)
-                    : text(shape), oscillator(kBenchSampleRate, pitch) {
+                GenerateState(float pitch, int32_t block, const std::string& shape)
+                    : text(shape), oscillator(kBenchSampleRate, pitch, block) {
                     oscillator.setShapeText(text.c_str());
                     oscillator.module().buildTables();
                 }
                 std::string text;
                 BenchOscillator oscillator;
             };
-            auto state = std::make_shared<GenerateState>(pitch, presetText);
+            auto state = std::make_shared<GenerateState>(pitch, block, presetText);
             cases.push_back({generateName(block, pitch), kSamplesPerRun, [state, block] {
-                                 for (int32_t offset = 0; offset < kSamplesPerRun;
-                                      offset += block) {
-                                     state->oscillator.process(offset, block);
+                                 for (int32_t done = 0; done < kSamplesPerRun; done += block) {
+                                     state->oscillator.process(0, block);
                                  }
                                  escape(state->oscillator.out.data());
                              }});

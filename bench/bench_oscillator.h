@@ -1,6 +1,6 @@
 // An oscillator opened and wired the way a host does it: rate and block size,
-// open, pin buffers in the pins' variables; a host that answers the pin count
-// and nothing else.
+// open, pin buffers of the block size in the pins' variables; a host that
+// answers the pin count and nothing else.
 #pragma once
 
 #include <corvane/audio_host_record.h>
@@ -20,14 +20,14 @@ class BenchOscillator {
     // same place within a 4 KB page.
     static constexpr int32_t kStagger = 272;
 
-    BenchOscillator(float sampleRate, float pitch)
-        : pitch(kBufferLength + kStagger, pitch),
-          sync(kBufferLength + 2 * kStagger, 0.0f),
-          out(kBufferLength + 3 * kStagger, 0.0f) {
+    BenchOscillator(float sampleRate, float pitch, int32_t blockSize = kBufferLength)
+        : pitch(blockSize + kStagger, pitch),
+          sync(blockSize + 2 * kStagger, 0.0f),
+          out(blockSize + 3 * kStagger, 0.0f) {
         module_ = new OscillatorModule(answerPinCount, 0);
         record_ = module_->hostRecord();
         dispatch(kAudioSetSampleRate, 0, 0, nullptr, sampleRate);
-        dispatch(kAudioSetBlockSize, 0, kBufferLength);
+        dispatch(kAudioSetBlockSize, 0, blockSize);
         dispatch(kAudioOpen);
         for (int32_t index = 0; index < OscillatorModule::kPinCount; ++index) {
             PinDescriptor descriptor{};

@@ -61,6 +61,21 @@ inline constexpr float kTwoPiRadians = 6.2831855f;  // bits 0x40C90FDB
     return static_cast<float>(next);
 }
 
+// One step as the accumulators take it: the float sum while it stays below
+// 2*pi; with kHalfCycleOrLess (an increment of half a cycle or less) the wrap
+// in floats; otherwise, and for a sum of exactly 2*pi, the full step.
+template <bool kHalfCycleOrLess>
+float stepPhase(float phase, float increment) {
+    const float next = phase + increment;
+    if (next < kTwoPiRadians) {
+        return next;
+    }
+    if (kHalfCycleOrLess && __builtin_expect(next != kTwoPiRadians, 1)) {
+        return (phase - kTwoPiRadians) + increment;
+    }
+    return stepPhaseInFull(phase, increment);
+}
+
 // What an accumulator needs to know of its increment, worked out once for
 // each new increment rather than in every block.
 class PhaseSteps {
@@ -87,6 +102,39 @@ class PhaseSteps {
     uint32_t tieExponent() const { return tieExponent_; }
     Kind kind() const { return kind_; }
 
+    // How many steps from phase stay in a run: 0 when the phase is below the
+    // run floor, in the tie binade, or at 2*pi or above; otherwise the largest
+    // k with phase + k * step below the top of the phase's binade and below
+    // 2*pi, where step is the amount each step adds there (stored in step).
+    uint32_t runSteps(float phase, float& step) const {
+        step = 0.0f;
+        if (!(phase >= runFloor_)) {
+            return 0;
+        }
+        const uint32_t bits = bitsOf(phase);
+        const uint32_t exponent = bits >> kExponentShift;
+        if (exponent == tieExponent_ || !(phase < kTwoPiRadians)) {
+            return 0;
+        }
+        const float first = phase + increment_;
+        const uint32_t firstBits = bitsOf(first);
+        if ((firstBits >> kExponentShift) != exponent) {
+            return 0;
+        }
+        // Phases, the step and the top counted in spacings of the binade.
+        const uint32_t topUnits = exponent == (kTwoPiBits >> kExponentShift)
+                                      ? (kTwoPiBits & kSignificandMask) | kImplicitBit
+                                      : kBinadeTopUnits;
+        const uint32_t phaseUnits = (bits & kSignificandMask) | kImplicitBit;
+        const uint32_t firstUnits = (firstBits & kSignificandMask) | kImplicitBit;
+        if (firstUnits >= topUnits) {
+            return 0;
+        }
+        step = first - phase;
+        const uint32_t stepUnits = firstUnits - phaseUnits;
+        return stepUnits == 0 ? kEndlessSteps : (topUnits - phaseUnits - 1) / stepUnits;
+    }
+
     static uint32_t bitsOf(float value) {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
@@ -106,6 +154,10 @@ class PhaseSteps {
     static constexpr uint32_t kExponentShift = 23;
     static constexpr uint32_t kSignificandMask = 0x7FFFFF;
     static constexpr uint32_t kImplicitBit = 0x800000;
+    // The top of a binade in units of its spacing.
+    static constexpr uint32_t kBinadeTopUnits = 0x1000000;
+    static constexpr uint32_t kTwoPiBits = 0x40C90FDB;
+    static constexpr uint32_t kEndlessSteps = 0x7FFFFFFF;
 
     static bool isHalfCycleOrLess(float increment) {
         return increment <= 3.1415927f;  // 2*pi / 2, exact
@@ -152,10 +204,7 @@ class PhaseAccumulator {
     static constexpr bool kTriesRuns = kRuns;
 
     PhaseAccumulator(const PhaseSteps& steps, float phase)
-        : increment_(steps.increment()),
-          runFloor_(steps.runFloor()),
-          tieExponent_(steps.tieExponent()),
-          phase_(phase) {
+        : steps_(steps), increment_(steps.increment()), phase_(phase) {
         startRun();
     }
 
@@ -210,60 +259,21 @@ class PhaseAccumulator {
     }
 
   private:
-    static constexpr uint32_t kExponentShift = 23;
-    static constexpr uint32_t kSignificandMask = 0x7FFFFF;
-    static constexpr uint32_t kImplicitBit = 0x800000;
-    // The top of a binade in units of its spacing.
-    static constexpr uint32_t kBinadeTopUnits = 0x1000000;
-    static constexpr uint32_t kTwoPiBits = 0x40C90FDB;
-    static constexpr int32_t kEndlessGroups = 0x7FFFFFFF;
+    static constexpr uint32_t kWidth = 4;
 
-    float step(float phase) const {
-        const float next = phase + increment_;
-        if (next < kTwoPiRadians) {
-            return next;
-        }
-        if (kHalfCycleOrLess && __builtin_expect(next != kTwoPiRadians, 1)) {
-            return (phase - kTwoPiRadians) + increment_;
-        }
-        return stepPhaseInFull(phase, increment_);
-    }
+    float step(float phase) const { return stepPhase<kHalfCycleOrLess>(phase, increment_); }
 
     // Starts a run from phase_ when its binade is long enough, has no tie and
     // holds at least one more group of four steps below its top.
     void startRun() {
-        if (!kRuns || !(phase_ >= runFloor_)) {
+        if (!kRuns) {
             return;
         }
-        const uint32_t bits = PhaseSteps::bitsOf(phase_);
-        const uint32_t exponent = bits >> kExponentShift;
-        if (exponent == tieExponent_) {
-            return;
-        }
-        // Phases, the step and the top counted in spacings of the binade.
-        const uint32_t topUnits = exponent == (kTwoPiBits >> kExponentShift)
-                                      ? (kTwoPiBits & kSignificandMask) | kImplicitBit
-                                      : kBinadeTopUnits;
-        const uint32_t phaseUnits = (bits & kSignificandMask) | kImplicitBit;
-        const float first = phase_ + increment_;
-        const uint32_t firstBits = PhaseSteps::bitsOf(first);
-        if (!(phase_ < kTwoPiRadians) || (firstBits >> kExponentShift) != exponent) {
-            return;
-        }
-        const uint32_t firstUnits = (firstBits & kSignificandMask) | kImplicitBit;
-        if (firstUnits >= topUnits) {
-            return;
-        }
-        // Steps 1..steps stay below the top: the largest k with
-        // phase + k * step < top.
-        const uint32_t stepUnits = firstUnits - phaseUnits;
-        const int32_t groups =
-            stepUnits == 0 ? kEndlessGroups
-                           : static_cast<int32_t>((topUnits - phaseUnits - 1) / stepUnits / 4);
+        float stepInBinade;
+        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
         if (groups == 0) {
             return;
         }
-        const float stepInBinade = first - phase_;
         runLast_ = _mm_set1_ps(phase_);
         runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
                                                               _mm_set1_ps(stepInBinade)));
@@ -283,9 +293,8 @@ class PhaseAccumulator {
         }
     }
 
+    PhaseSteps steps_;
     float increment_;
-    float runFloor_;
-    uint32_t tieExponent_;
     float phase_;
 
     bool inRun_ = false;

@@ -11,6 +11,7 @@
 
 #include "oscillator_module.h"
 #include "phase_accumulator.h"
+#include "phase_segment.h"
 
 namespace corvane {
 namespace {
@@ -106,26 +107,6 @@ class TableReader {
     float stepsPerRadian_;
 };
 
-// Whether any of previous and the count samples from sync has its sign bit
-// set: edges need a sample below 0, so where none is set there is none.
-bool anySignBit(float previous, const float* sync, int32_t count) {
-    constexpr int32_t kUnrolled = 4 * kWidth;
-    __m128 signs = _mm_set_ss(previous);
-    __m128 more = _mm_setzero_ps();
-    int32_t n = 0;
-    for (; n + kUnrolled <= count; n += kUnrolled) {
-        signs = _mm_or_ps(signs, _mm_or_ps(_mm_loadu_ps(sync + n), _mm_loadu_ps(sync + n + 4)));
-        more = _mm_or_ps(more, _mm_or_ps(_mm_loadu_ps(sync + n + 8), _mm_loadu_ps(sync + n + 12)));
-    }
-    for (; n + kWidth <= count; n += kWidth) {
-        signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
-    }
-    for (; n < count; ++n) {
-        signs = _mm_or_ps(signs, _mm_load_ss(sync + n));
-    }
-    return _mm_movemask_ps(_mm_or_ps(signs, more)) != 0;
-}
-
 // The samples of one block, four at a time: a group's phases, then the
 // table reads of the group before, whose phases are ready by then.
 struct BlockLoop {
@@ -135,6 +116,9 @@ struct BlockLoop {
     int32_t count;
     float previousSync;  // the sample before sync[0]
 
+    // The sync sample before sample n.
+    float before(int32_t n) const { return n == 0 ? previousSync : sync[n - 1]; }
+
     void readFour(__m128 phases, float* at) const {
         alignas(16) int32_t index[kWidth];
         alignas(16) float fraction[kWidth];
@@ -142,37 +126,70 @@ struct BlockLoop {
         reader.readFour(index, fraction, at);
     }
 
-    // Returns the phase after the block; edgesPossible: anySignBit.
-    template <typename Accumulator>
-    float run(Accumulator phases, bool edgesPossible) const {
-        return edgesPossible ? runWithEdges(phases) : runWithoutEdges(phases);
+    // Edges need a sample below 0: where no sign bit is set, there is none.
+    // The usual sync input is unconnected and 0, so the loops below look at
+    // the sign bits as they go and leave the rest of the block to
+    // runWithEdges when they find one.
+
+    // For an increment that runs: stretch after stretch, each a run played
+    // group after group and the four steps after it. Returns the phase after
+    // the block.
+    float runSegments(const PhaseSteps& steps, float phase) const {
+        const int32_t whole = count - count % kWidth;
+        int32_t n = 0;
+        while (n < whole) {
+            const PhaseSegment segment(steps, phase);
+            const int32_t start = n;
+            const int32_t left = (whole - n) / kWidth;
+            const int32_t groups = segment.groups() < left ? segment.groups() : left;
+            __m128 values = segment.first();
+            __m128 last = _mm_set1_ps(phase);
+            __m128 signs = _mm_setzero_ps();
+            for (int32_t group = 0; group < groups; ++group) {
+                signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+                readFour(values, out + n);
+                n += kWidth;
+                last = values;
+                values = _mm_add_ps(values, segment.stride());
+            }
+            if (groups == left) {
+                // The block ends in the run or just after it.
+                if (_mm_movemask_ps(signs) != 0) {
+                    return runWithEdges(PhaseAccumulator<true, true>(steps, phase), start);
+                }
+                phase = _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(3, 3, 3, 3)));
+                break;
+            }
+            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+            if (_mm_movemask_ps(signs) != 0) {
+                return runWithEdges(PhaseAccumulator<true, true>(steps, phase), start);
+            }
+            readFour(segment.after(), out + n);
+            n += kWidth;
+            phase = segment.end();
+        }
+        for (; n < count; ++n) {
+            const bool restart = before(n) < 0.0f && sync[n] >= 0.0f;
+            phase = restart ? 0.0f : stepPhase<true>(phase, steps.increment());
+            out[n] = reader.readOne(phase);
+        }
+        return phase;
     }
 
-    // A block without edges: runs go group after group in a loop of their
-    // own; other groups overlap their table reads with the next group's phases.
+    // Step by step: each group's table reads overlap with the next group's
+    // phases.
     template <typename Accumulator>
     float runWithoutEdges(Accumulator phases) const {
         const int32_t whole = count - count % kWidth;
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
         int32_t n = 0;
-        while (n < whole) {
-            if (Accumulator::kTriesRuns) {
-                const int32_t left = (whole - n) / kWidth;
-                const int32_t groups = phases.runGroups() < left ? phases.runGroups() : left;
-                if (groups > 0) {
-                    if (pendingOut != nullptr) {
-                        readFour(pending, pendingOut);
-                        pendingOut = nullptr;
-                    }
-                    float* at = out + n;
-                    phases.takeRunGroups(groups, [this, &at](__m128 values) {
-                        readFour(values, at);
-                        at += kWidth;
-                    });
-                    n += groups * kWidth;
-                    continue;
+        for (; n < whole; n += kWidth) {
+            if (_mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0) {
+                if (pendingOut != nullptr) {
+                    readFour(pending, pendingOut);
                 }
+                return runWithEdges(phases, n);
             }
             const __m128 group = phases.nextFour();
             if (pendingOut != nullptr) {
@@ -180,33 +197,34 @@ struct BlockLoop {
             }
             pending = group;
             pendingOut = out + n;
-            n += kWidth;
         }
         if (pendingOut != nullptr) {
             readFour(pending, pendingOut);
         }
         for (; n < count; ++n) {
-            out[n] = reader.readOne(phases.next(false));
+            out[n] = reader.readOne(phases.next(before(n) < 0.0f && sync[n] >= 0.0f));
         }
         return phases.phase();
     }
 
+    // From sample from on, with an edge test for every group. Kept out of
+    // the loops above, which then keep their values in registers.
     template <typename Accumulator>
-    float runWithEdges(Accumulator phases) const {
+    [[gnu::noinline]] float runWithEdges(Accumulator phases, int32_t from) const {
         // While the sign bits show no sample below 0, there is no edge.
-        bool beforeSigned = std::signbit(previousSync);
+        bool beforeSigned = std::signbit(before(from));
         const int32_t whole = count - count % kWidth;
         // Each group's table reads wait for its last phase; they come one
         // group later, after the next group's phases, and overlap with them.
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
-        int32_t n = 0;
+        int32_t n = from;
         for (; n < whole; n += kWidth) {
             const __m128 now = _mm_loadu_ps(sync + n);
             const int signs = _mm_movemask_ps(now);
             int edges = 0;
             if (signs != 0 || beforeSigned) {
-                edges = risingEdges(n == 0 ? previousSync : sync[n - 1], now);
+                edges = risingEdges(before(n), now);
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
@@ -231,8 +249,7 @@ struct BlockLoop {
             readFour(pending, pendingOut);
         }
         for (; n < count; ++n) {
-            const float before = n == 0 ? previousSync : sync[n - 1];
-            out[n] = reader.readOne(phases.next(before < 0.0f && sync[n] >= 0.0f));
+            out[n] = reader.readOne(phases.next(before(n) < 0.0f && sync[n] >= 0.0f));
         }
         return phases.phase();
     }
@@ -275,10 +292,16 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     const auto table = static_cast<std::size_t>(tableIndex_);
     const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
-    const bool edgesPossible = anySignBit(previousSync_, sync + offset, count);
-    phase_ = withAccumulator(phaseSteps_, phase_, [&loop, edgesPossible](auto accumulator) {
-        return loop.run(accumulator, edgesPossible);
-    });
+    // An edge on the first sample needs the sample before it below 0.
+    const bool edgeFirst = std::signbit(previousSync_);
+    if (!edgeFirst && phaseSteps_.kind() == PhaseSteps::Kind::kRuns) {
+        phase_ = loop.runSegments(phaseSteps_, phase_);
+    } else {
+        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, edgeFirst](auto accumulator) {
+            return edgeFirst ? loop.runWithEdges(accumulator, 0)
+                             : loop.runWithoutEdges(accumulator);
+        });
+    }
     previousSync_ = sync[offset + count - 1];
     return 0;
 }

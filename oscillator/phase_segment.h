@@ -1,0 +1,66 @@
+// The phase ahead, a stretch at a time, for an increment that runs
+// (PhaseSteps::Kind::kRuns) and a block without restarts: from a phase, the
+// run's whole groups of four within the phase's binade, then the group of four
+// steps after them, taken one by one.
+//
+// Everything about a stretch follows from its first phase, so the steps after
+// the run are worked out before the run's groups are played, while their
+// table reads keep the machine busy, rather than after them.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "phase_accumulator.h"
+
+namespace corvane {
+
+class PhaseSegment {
+  public:
+    PhaseSegment(const PhaseSteps& steps, float phase) {
+        float stepInBinade;
+        const uint32_t runSteps = steps.runSteps(phase, stepInBinade);
+        groups_ = static_cast<int32_t>(runSteps / kWidth);
+        const __m128 start = _mm_set1_ps(phase);
+        const __m128 step = _mm_set1_ps(stepInBinade);
+        first_ = _mm_add_ps(start, _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f), step));
+        stride_ = _mm_mul_ps(_mm_set1_ps(4.0f), step);
+        // The run's last phase: the product is a multiple of the binade's
+        // spacing below its top, so it and the sum are exact.
+        const float runEnd =
+            groups_ == 0
+                ? phase
+                : phase + static_cast<float>(groups_) * (4.0f * stepInBinade);
+        const float increment = steps.increment();
+        const float a = stepPhase<true>(runEnd, increment);
+        const float b = stepPhase<true>(a, increment);
+        const float c = stepPhase<true>(b, increment);
+        end_ = stepPhase<true>(c, increment);
+        runEnd_ = runEnd;
+        after_ = _mm_setr_ps(a, b, c, end_);
+    }
+
+    // Whole groups of four steps in the run; 0 where no run starts.
+    int32_t groups() const { return groups_; }
+    // The phases of the run's first group, and what each group adds.
+    __m128 first() const { return first_; }
+    __m128 stride() const { return stride_; }
+    // The phase after the run's groups: the start when there are none.
+    float runEnd() const { return runEnd_; }
+    // The four phases after the run, and the last of them.
+    __m128 after() const { return after_; }
+    float end() const { return end_; }
+
+  private:
+    static constexpr uint32_t kWidth = 4;
+
+    int32_t groups_;
+    float runEnd_;
+    float end_;
+    __m128 first_;
+    __m128 stride_;
+    __m128 after_;
+};
+
+}  // namespace corvane
