@@ -177,20 +177,17 @@ struct BlockLoop {
     }
 
     // Step by step: each group's table reads overlap with the next group's
-    // phases.
+    // phases. A sign bit anywhere sends the whole block to runWithEdges.
     template <typename Accumulator>
     float runWithoutEdges(Accumulator phases) const {
+        const Accumulator start = phases;
         const int32_t whole = count - count % kWidth;
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
+        __m128 signs = _mm_setzero_ps();
         int32_t n = 0;
         for (; n < whole; n += kWidth) {
-            if (_mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0) {
-                if (pendingOut != nullptr) {
-                    readFour(pending, pendingOut);
-                }
-                return runWithEdges(phases, n);
-            }
+            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
             const __m128 group = phases.nextFour();
             if (pendingOut != nullptr) {
                 readFour(pending, pendingOut);
@@ -200,6 +197,9 @@ struct BlockLoop {
         }
         if (pendingOut != nullptr) {
             readFour(pending, pendingOut);
+        }
+        if (_mm_movemask_ps(signs) != 0) {
+            return runWithEdges(start, 0);
         }
         for (; n < count; ++n) {
             out[n] = reader.readOne(phases.next(before(n) < 0.0f && sync[n] >= 0.0f));
