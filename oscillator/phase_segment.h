@@ -26,18 +26,14 @@ class PhaseSegment {
         const __m128 step = _mm_set1_ps(stepInBinade);
         first_ = _mm_add_ps(start, _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f), step));
         stride_ = _mm_mul_ps(_mm_set1_ps(4.0f), step);
-        // The run's last phase: the product is a multiple of the binade's
-        // spacing below its top, so it and the sum are exact.
-        const float runEnd =
-            groups_ == 0
-                ? phase
-                : phase + static_cast<float>(groups_) * (4.0f * stepInBinade);
+        phase_ = phase;
+        groupStep_ = 4.0f * stepInBinade;
+        const float runEnd = phaseAfter(groups_);
         const float increment = steps.increment();
         const float a = stepPhase<true>(runEnd, increment);
         const float b = stepPhase<true>(a, increment);
         const float c = stepPhase<true>(b, increment);
         end_ = stepPhase<true>(c, increment);
-        runEnd_ = runEnd;
         after_ = _mm_setr_ps(a, b, c, end_);
     }
 
@@ -46,8 +42,12 @@ class PhaseSegment {
     // The phases of the run's first group, and what each group adds.
     __m128 first() const { return first_; }
     __m128 stride() const { return stride_; }
-    // The phase after the run's groups: the start when there are none.
-    float runEnd() const { return runEnd_; }
+    // The phase after the first groups of the run (at most groups()): the
+    // product is a multiple of the binade's spacing below its top, so it and
+    // the sum are exact.
+    float phaseAfter(int32_t groups) const {
+        return groups == 0 ? phase_ : phase_ + static_cast<float>(groups) * groupStep_;
+    }
     // The four phases after the run, and the last of them.
     __m128 after() const { return after_; }
     float end() const { return end_; }
@@ -56,7 +56,8 @@ class PhaseSegment {
     static constexpr uint32_t kWidth = 4;
 
     int32_t groups_;
-    float runEnd_;
+    float phase_;
+    float groupStep_;
     float end_;
     __m128 first_;
     __m128 stride_;

@@ -143,13 +143,11 @@ struct BlockLoop {
             const int32_t left = (whole - n) / kWidth;
             const int32_t groups = segment.groups() < left ? segment.groups() : left;
             __m128 values = segment.first();
-            __m128 last = _mm_set1_ps(phase);
             __m128 signs = _mm_setzero_ps();
             for (int32_t group = 0; group < groups; ++group) {
                 signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
                 readFour(values, out + n);
                 n += kWidth;
-                last = values;
                 values = _mm_add_ps(values, segment.stride());
             }
             if (groups == left) {
@@ -157,7 +155,7 @@ struct BlockLoop {
                 if (_mm_movemask_ps(signs) != 0) {
                     return runWithEdges(PhaseAccumulator<true, true>(steps, phase), start);
                 }
-                phase = _mm_cvtss_f32(_mm_shuffle_ps(last, last, _MM_SHUFFLE(3, 3, 3, 3)));
+                phase = segment.phaseAfter(groups);
                 break;
             }
             signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
