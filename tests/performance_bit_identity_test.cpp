@@ -167,6 +167,47 @@ TEST(PerformanceBitIdentity, PhaseRunsMatchStepByStep) {
     }
 }
 
+// How long a run lasts, against stepping through it: for each phase, the
+// step must add the same amount every time up to the count, and the step
+// after the count must leave the binade or reach 2*pi.
+TEST(PerformanceBitIdentity, RunLengthsMatchSteppingThrough) {
+    uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const float increments[] = {0.0036f, 0.0576f, 0.0627f, 0.1f, 0x1p-7f, 0x1.00008p-5f,
+                                3e-5f,   0.4f,    0.0011f, 0.0222f};
+    for (float increment : increments) {
+        const corvane::PhaseSteps steps(increment);
+        for (int trial = 0; trial < 400; ++trial) {
+            // Phases spread over the binades from the run floor up to 2*pi.
+            const float phase = steps.runFloor() * std::exp2(static_cast<float>(next() % 4000) /
+                                                             4000.0f * 8.0f);
+            if (!(phase < 6.2831855f)) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << std::hexfloat << "increment " << increment
+                                            << " phase " << phase);
+            float step = 0.0f;
+            const uint32_t count = steps.runSteps(phase, step);
+            const int exponent = std::ilogb(phase);
+            float current = phase;
+            for (uint32_t k = 1; k <= count && k < 100000; ++k) {
+                const float sum = current + increment;
+                ASSERT_EQ(bitsOf(sum - current), bitsOf(step)) << "step " << k;
+                ASSERT_EQ(std::ilogb(sum), exponent) << "step " << k;
+                ASSERT_LT(sum, 6.2831855f) << "step " << k;
+                current = sum;
+            }
+            if (count > 0 && count < 100000) {
+                const float beyond = current + increment;
+                EXPECT_TRUE(std::ilogb(beyond) != exponent || !(beyond < 6.2831855f));
+            }
+        }
+    }
+}
+
 // Blocks of many sizes with a new pitch, NaN or the same pitch, sync edges
 // anywhere (on the first sample, back to back, through NaN), and new tables now
 // and then; output and state compared after every block.
