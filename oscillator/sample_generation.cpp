@@ -116,6 +116,9 @@ struct BlockLoop {
     int32_t count;
     float previousSync;  // the sample before sync[0]
 
+    // Whether a sync sample of the group from n has its sign bit set.
+    bool anySignBit(int32_t n) const { return _mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0; }
+
     // The sync sample before sample n.
     float before(int32_t n) const { return n == 0 ? previousSync : sync[n - 1]; }
 
@@ -139,28 +142,26 @@ struct BlockLoop {
         int32_t n = 0;
         while (n < whole) {
             const PhaseSegment segment(steps, phase);
-            const int32_t start = n;
             const int32_t left = (whole - n) / kWidth;
             const int32_t groups = segment.groups() < left ? segment.groups() : left;
             __m128 values = segment.first();
-            __m128 signs = _mm_setzero_ps();
             for (int32_t group = 0; group < groups; ++group) {
-                signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+                if (anySignBit(n)) {
+                    return runWithEdges(
+                        PhaseAccumulator<true, true>(steps, segment.phaseAfter(group)), n);
+                }
                 readFour(values, out + n);
                 n += kWidth;
                 values = _mm_add_ps(values, segment.stride());
             }
             if (groups == left) {
                 // The block ends in the run or just after it.
-                if (_mm_movemask_ps(signs) != 0) {
-                    return runWithEdges(PhaseAccumulator<true, true>(steps, phase), start);
-                }
                 phase = segment.phaseAfter(groups);
                 break;
             }
-            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
-            if (_mm_movemask_ps(signs) != 0) {
-                return runWithEdges(PhaseAccumulator<true, true>(steps, phase), start);
+            if (anySignBit(n)) {
+                return runWithEdges(
+                    PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)), n);
             }
             readFour(segment.after(), out + n);
             n += kWidth;
