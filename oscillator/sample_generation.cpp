@@ -160,8 +160,8 @@ struct BlockLoop {
                 break;
             }
             if (anySignBit(n)) {
-                return runWithEdges(
-                    PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)), n);
+                return runWithEdges(PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)),
+                                    n);
             }
             readFour(segment.after(), out + n);
             n += kWidth;

@@ -176,19 +176,19 @@ TEST(PerformanceBitIdentity, RunLengthsMatchSteppingThrough) {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
-    const float increments[] = {0.0036f, 0.0576f, 0.0627f, 0.1f, 0x1p-7f, 0x1.00008p-5f,
-                                3e-5f,   0.4f,    0.0011f, 0.0222f};
+    const float increments[] = {0.0036f,       0.0576f, 0.0627f, 0.1f,    0x1p-7f,
+                                0x1.00008p-5f, 3e-5f,   0.4f,    0.0011f, 0.0222f};
     for (float increment : increments) {
         const corvane::PhaseSteps steps(increment);
         for (int trial = 0; trial < 400; ++trial) {
             // Phases spread over the binades from the run floor up to 2*pi.
-            const float phase = steps.runFloor() * std::exp2(static_cast<float>(next() % 4000) /
-                                                             4000.0f * 8.0f);
+            const float phase =
+                steps.runFloor() * std::exp2(static_cast<float>(next() % 4000) / 4000.0f * 8.0f);
             if (!(phase < 6.2831855f)) {
                 continue;
             }
-            SCOPED_TRACE(testing::Message() << std::hexfloat << "increment " << increment
-                                            << " phase " << phase);
+            SCOPED_TRACE(testing::Message()
+                         << std::hexfloat << "increment " << increment << " phase " << phase);
             float step = 0.0f;
             const uint32_t count = steps.runSteps(phase, step);
             const int exponent = std::ilogb(phase);
