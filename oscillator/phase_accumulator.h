@@ -97,9 +97,6 @@ class PhaseSteps {
     float increment() const { return increment_; }
     // Runs start at this phase or above.
     float runFloor() const { return runFloor_; }
-    // The biased exponent of the binade where the increment falls halfway
-    // between two floats; 0 (no binade that runs use) when there is none.
-    uint32_t tieExponent() const { return tieExponent_; }
     Kind kind() const { return kind_; }
 
     // How many steps from phase stay in a run: 0 when the phase is below the
@@ -180,6 +177,8 @@ class PhaseSteps {
         return fromBits(bits);
     }
 
+    // The biased exponent of the binade where the increment falls halfway
+    // between two floats; 0 (no binade that runs use) when there is none.
     static uint32_t tieExponentOf(float increment) {
         const uint32_t bits = bitsOf(increment);
         const uint32_t exponent = bits >> kExponentShift;
@@ -201,8 +200,6 @@ class PhaseSteps {
 template <bool kHalfCycleOrLess, bool kRuns>
 class PhaseAccumulator {
   public:
-    static constexpr bool kTriesRuns = kRuns;
-
     PhaseAccumulator(const PhaseSteps& steps, float phase)
         : steps_(steps), increment_(steps.increment()), phase_(phase) {
         startRun();
@@ -230,25 +227,6 @@ class PhaseAccumulator {
         phase_ = step(third);
         startRun();
         return _mm_setr_ps(first, second, third, phase_);
-    }
-
-    // Groups of four steps left in the current run; 0 outside runs.
-    int32_t runGroups() const { return kRuns ? runGroups_ : 0; }
-
-    // Hands the phases of the run's next groups (at most runGroups()) to
-    // take, group after group, as nextFour would.
-    template <typename Take>
-    void takeRunGroups(int32_t groups, Take&& take) {
-        __m128 values = runNext_;
-        __m128 last = runLast_;
-        for (int32_t group = 0; group < groups; ++group) {
-            take(values);
-            last = values;
-            values = _mm_add_ps(values, runStride_);
-        }
-        runNext_ = values;
-        runLast_ = last;
-        runGroups_ -= groups;
     }
 
     // One step; with restart, the phase is set to 0 instead.

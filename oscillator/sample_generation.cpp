@@ -2,8 +2,10 @@
 // cycle on rising sync edges, with linear interpolation between entries.
 //
 // A block goes in groups of four samples: their phases (the only part that
-// carries from sample to sample), and their table reads side by side, placed
-// after the next group's phases so that they overlap with them.
+// carries from sample to sample), and their table reads side by side. Where
+// the phase runs (phase_segment.h), a run's groups need no phase arithmetic
+// beyond one addition each; elsewhere each group's reads are placed after the
+// next group's phases so that they overlap with them.
 #include <emmintrin.h>
 
 #include <cmath>
@@ -107,8 +109,7 @@ class TableReader {
     float stepsPerRadian_;
 };
 
-// The samples of one block, four at a time: a group's phases, then the
-// table reads of the group before, whose phases are ready by then.
+// The samples of one block, four at a time.
 struct BlockLoop {
     const TableReader& reader;
     const float* sync;
