@@ -132,6 +132,7 @@ class PhaseSteps {
         return stepUnits == 0 ? kEndlessSteps : (topUnits - phaseUnits - 1) / stepUnits;
     }
 
+  private:
     static uint32_t bitsOf(float value) {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
@@ -143,7 +144,6 @@ class PhaseSteps {
         return value;
     }
 
-  private:
     // Binades hold at least this many steps before a run is started in them.
     static constexpr float kStepsWorthARun = 8.0f;
     // No runs among the smallest floats, where the spacing is no normal float.

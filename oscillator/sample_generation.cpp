@@ -123,6 +123,39 @@ struct BlockLoop {
     // The sync sample before sample n.
     float before(int32_t n) const { return n == 0 ? previousSync : sync[n - 1]; }
 
+    // Whether sample n starts the cycle again: a rising edge.
+    bool edgeAt(int32_t n) const { return before(n) < 0.0f && sync[n] >= 0.0f; }
+
+    // A group whose table reads wait until the next group's phases are
+    // worked out, so that the two overlap.
+    struct DeferredGroup {
+        __m128 phases = _mm_setzero_ps();
+        float* at = nullptr;
+    };
+
+    void flush(DeferredGroup& deferred) const {
+        if (deferred.at != nullptr) {
+            readFour(deferred.phases, deferred.at);
+            deferred.at = nullptr;
+        }
+    }
+
+    // Reads the group deferred so far, and defers this one.
+    void defer(DeferredGroup& deferred, __m128 phases, float* at) const {
+        flush(deferred);
+        deferred = {phases, at};
+    }
+
+    // The samples after the last whole group, one by one; returns the phase
+    // after the block.
+    template <typename Accumulator>
+    float finishOneByOne(Accumulator& phases, int32_t n) const {
+        for (; n < count; ++n) {
+            out[n] = reader.readOne(phases.next(edgeAt(n)));
+        }
+        return phases.phase();
+    }
+
     void readFour(__m128 phases, float* at) const {
         alignas(16) int32_t index[kWidth];
         alignas(16) float fraction[kWidth];
@@ -169,8 +202,7 @@ struct BlockLoop {
             phase = segment.end();
         }
         for (; n < count; ++n) {
-            const bool restart = before(n) < 0.0f && sync[n] >= 0.0f;
-            phase = restart ? 0.0f : stepPhase<true>(phase, steps.increment());
+            phase = edgeAt(n) ? 0.0f : stepPhase<true>(phase, steps.increment());
             out[n] = reader.readOne(phase);
         }
         return phase;
@@ -182,6 +214,8 @@ struct BlockLoop {
     float runWithoutEdges(Accumulator phases) const {
         const Accumulator start = phases;
         const int32_t whole = count - count % kWidth;
+        // The deferred group kept by hand rather than in a DeferredGroup:
+        // the 32-bit build keeps this loop's values in registers that way.
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
         __m128 signs = _mm_setzero_ps();
@@ -201,10 +235,7 @@ struct BlockLoop {
         if (_mm_movemask_ps(signs) != 0) {
             return runWithEdges(start, 0);
         }
-        for (; n < count; ++n) {
-            out[n] = reader.readOne(phases.next(before(n) < 0.0f && sync[n] >= 0.0f));
-        }
-        return phases.phase();
+        return finishOneByOne(phases, n);
     }
 
     // From sample from on, with an edge test for every group. Kept out of
@@ -214,10 +245,7 @@ struct BlockLoop {
         // While the sign bits show no sample below 0, there is no edge.
         bool beforeSigned = std::signbit(before(from));
         const int32_t whole = count - count % kWidth;
-        // Each group's table reads wait for its last phase; they come one
-        // group later, after the next group's phases, and overlap with them.
-        __m128 pending = _mm_setzero_ps();
-        float* pendingOut = nullptr;
+        DeferredGroup deferred;
         int32_t n = from;
         for (; n < whole; n += kWidth) {
             const __m128 now = _mm_loadu_ps(sync + n);
@@ -228,30 +256,17 @@ struct BlockLoop {
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
-                if (pendingOut != nullptr) {
-                    readFour(pending, pendingOut);
-                    pendingOut = nullptr;
-                }
+                flush(deferred);
                 // A restart at each edge: sample by sample.
                 for (int lane = 0; lane < kWidth; ++lane) {
                     out[n + lane] = reader.readOne(phases.next(((edges >> lane) & 1) != 0));
                 }
                 continue;
             }
-            const __m128 group = phases.nextFour();
-            if (pendingOut != nullptr) {
-                readFour(pending, pendingOut);
-            }
-            pending = group;
-            pendingOut = out + n;
+            defer(deferred, phases.nextFour(), out + n);
         }
-        if (pendingOut != nullptr) {
-            readFour(pending, pendingOut);
-        }
-        for (; n < count; ++n) {
-            out[n] = reader.readOne(phases.next(before(n) < 0.0f && sync[n] >= 0.0f));
-        }
-        return phases.phase();
+        flush(deferred);
+        return finishOneByOne(phases, n);
     }
 };
 
