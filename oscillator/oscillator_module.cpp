@@ -146,14 +146,20 @@ void OscillatorModule::buildTables() {
     HarmonicLevels levels{};
     parseWaveText(levels,
                   shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
-    buildBandLimitedTables(levels, radiansPerStep_, tables_, differenceTables_);
+    WavetableSet tables;
+    WavetableSet differences;
+    buildBandLimitedTables(levels, radiansPerStep_, tables, differences);
+    interleaveTables(tables, differences, tables_);
     lastPitch_ = kUnsetPitch;
 }
 
 void OscillatorModule::buildInitialTables() {
     radiansPerStep_ = radiansPerTableStep();
     stepsPerRadian_ = tableStepsPerRadian();
-    buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables_, differenceTables_);
+    WavetableSet tables;
+    WavetableSet differences;
+    buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables, differences);
+    interleaveTables(tables, differences, tables_);
 }
 
 void OscillatorModule::requestShaperCurve() {

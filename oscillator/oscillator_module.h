@@ -48,8 +48,9 @@ class OscillatorModule : public AudioModuleBase {
     CorvaneWord silenceSamples(int32_t offset, int32_t count);
 
     // Read-only views for inspection.
-    const WavetableSet& tables() const { return tables_; }
-    const WavetableSet& differenceTables() const { return differenceTables_; }
+    const PlayedTableSet& playedTables() const { return tables_; }
+    WavetableSet tables() const { return tableValues(tables_); }
+    WavetableSet differenceTables() const { return tableDifferences(tables_); }
     float phase() const { return phase_; }
     float phaseIncrement() const { return phaseIncrement_; }
     float lastPitch() const { return lastPitch_; }
@@ -75,8 +76,7 @@ class OscillatorModule : public AudioModuleBase {
     int32_t silenceCountdown_ = 0;
     void* shaperCurve_ = nullptr;  // the host may write here; nothing reads it
     int32_t tableIndex_ = 0;
-    WavetableSet tables_{};
-    WavetableSet differenceTables_{};
+    PlayedTableSet tables_{};  // the six tables with their differences
     HarmonicAmplitudes initialAmplitudes_{};
 
     float lastPitch_ = 0.0f;

@@ -58,8 +58,8 @@ int risingEdges(float before, __m128 now) {
 // difference * fraction + entry in double precision, stored as a float.
 class TableReader {
   public:
-    TableReader(const Wavetable& table, const Wavetable& difference, float stepsPerRadian)
-        : table_(table.data()), difference_(difference.data()), stepsPerRadian_(stepsPerRadian) {}
+    TableReader(const PlayedTable& table, float stepsPerRadian)
+        : table_(table.data()), stepsPerRadian_(stepsPerRadian) {}
 
     float readOne(float phase) const {
         const float position = phase * stepsPerRadian_;
@@ -68,9 +68,10 @@ class TableReader {
         if (static_cast<uint32_t>(index) >= kTableLength) {
             index = 0;
         }
-        return static_cast<float>(static_cast<double>(difference_[index]) *
+        const PlayedEntry& entry = table_[index];
+        return static_cast<float>(static_cast<double>(entry.difference) *
                                       static_cast<double>(fraction) +
-                                  static_cast<double>(table_[index]));
+                                  static_cast<double>(entry.value));
     }
 
     // The first half of reading four samples: index and fraction of each.
@@ -82,30 +83,63 @@ class TableReader {
                         _mm_and_si128(nearest, _mm_set1_epi32(kLength - 1)));
     }
 
-    // The second half: the four samples from their indices and fractions.
+    // The second half: the four samples from their indices and fractions,
+    // each entry and its difference fetched and widened together.
     void readFour(const int32_t* index, const float* fraction, float* out) const {
         const __m128 fractions = _mm_load_ps(fraction);
+        const __m128d first = entry(index[0]);
+        const __m128d second = entry(index[1]);
+        const __m128d third = entry(index[2]);
+        const __m128d fourth = entry(index[3]);
         const __m128d low =
-            _mm_add_pd(_mm_mul_pd(pair(difference_, index[0], index[1]), _mm_cvtps_pd(fractions)),
-                       pair(table_, index[0], index[1]));
+            _mm_add_pd(_mm_mul_pd(_mm_unpackhi_pd(first, second), _mm_cvtps_pd(fractions)),
+                       _mm_unpacklo_pd(first, second));
         const __m128d high =
-            _mm_add_pd(_mm_mul_pd(pair(difference_, index[2], index[3]),
+            _mm_add_pd(_mm_mul_pd(_mm_unpackhi_pd(third, fourth),
                                   _mm_cvtps_pd(_mm_movehl_ps(fractions, fractions))),
-                       pair(table_, index[2], index[3]));
-        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+                       _mm_unpacklo_pd(third, fourth));
+        store(out, low, high);
+    }
+
+    // The same samples with each value loaded on its own: the step-by-step
+    // loop, short of registers on the 32-bit build, runs faster this way.
+    void readFourByValue(const int32_t* index, const float* fraction, float* out) const {
+        const __m128 fractions = _mm_load_ps(fraction);
+        const __m128d low =
+            _mm_add_pd(_mm_mul_pd(differences(index[0], index[1]), _mm_cvtps_pd(fractions)),
+                       values(index[0], index[1]));
+        const __m128d high =
+            _mm_add_pd(_mm_mul_pd(differences(index[2], index[3]),
+                                  _mm_cvtps_pd(_mm_movehl_ps(fractions, fractions))),
+                       values(index[2], index[3]));
+        store(out, low, high);
     }
 
   private:
     static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
 
-    // Two floats of a table as doubles.
-    static __m128d pair(const float* values, int32_t first, int32_t second) {
+    // Entry i as the doubles (value, difference).
+    __m128d entry(int32_t i) const {
+        static_assert(sizeof(PlayedEntry) == sizeof(double));
         return _mm_cvtps_pd(
-            _mm_unpacklo_ps(_mm_load_ss(values + first), _mm_load_ss(values + second)));
+            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table_ + i))));
     }
 
-    const float* table_;
-    const float* difference_;
+    // The values, or the differences, of two entries as doubles.
+    __m128d values(int32_t first, int32_t second) const {
+        return _mm_cvtps_pd(
+            _mm_unpacklo_ps(_mm_load_ss(&table_[first].value), _mm_load_ss(&table_[second].value)));
+    }
+    __m128d differences(int32_t first, int32_t second) const {
+        return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(&table_[first].difference),
+                                            _mm_load_ss(&table_[second].difference)));
+    }
+
+    static void store(float* out, __m128d low, __m128d high) {
+        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    }
+
+    const PlayedEntry* table_;
     float stepsPerRadian_;
 };
 
@@ -161,6 +195,12 @@ struct BlockLoop {
         alignas(16) float fraction[kWidth];
         reader.locateFour(phases, index, fraction);
         reader.readFour(index, fraction, at);
+    }
+    void readFourByValue(__m128 phases, float* at) const {
+        alignas(16) int32_t index[kWidth];
+        alignas(16) float fraction[kWidth];
+        reader.locateFour(phases, index, fraction);
+        reader.readFourByValue(index, fraction, at);
     }
 
     // Edges need a sample below 0: where no sign bit is set, there is none.
@@ -218,21 +258,21 @@ struct BlockLoop {
         // the 32-bit build keeps this loop's values in registers that way.
         __m128 pending = _mm_setzero_ps();
         float* pendingOut = nullptr;
-        __m128 signs = _mm_setzero_ps();
+        int signs = 0;
         int32_t n = 0;
         for (; n < whole; n += kWidth) {
-            signs = _mm_or_ps(signs, _mm_loadu_ps(sync + n));
+            signs |= _mm_movemask_ps(_mm_loadu_ps(sync + n));
             const __m128 group = phases.nextFour();
             if (pendingOut != nullptr) {
-                readFour(pending, pendingOut);
+                readFourByValue(pending, pendingOut);
             }
             pending = group;
             pendingOut = out + n;
         }
         if (pendingOut != nullptr) {
-            readFour(pending, pendingOut);
+            readFourByValue(pending, pendingOut);
         }
-        if (_mm_movemask_ps(signs) != 0) {
+        if (signs != 0) {
             return runWithEdges(start, 0);
         }
         return finishOneByOne(phases, n);
@@ -305,7 +345,7 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
         return 0;
     }
     const auto table = static_cast<std::size_t>(tableIndex_);
-    const TableReader reader(tables_[table], differenceTables_[table], stepsPerRadian_);
+    const TableReader reader(tables_[table], stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
     // An edge on the first sample needs the sample before it below 0.
     const bool edgeFirst = std::signbit(previousSync_);

@@ -207,4 +207,33 @@ void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPer
     }
 }
 
+void interleaveTables(const WavetableSet& tables, const WavetableSet& differences,
+                      PlayedTableSet& played) {
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        for (std::size_t i = 0; i < kTableLength; ++i) {
+            played[t][i] = {tables[t][i], differences[t][i]};
+        }
+    }
+}
+
+WavetableSet tableValues(const PlayedTableSet& played) {
+    WavetableSet tables{};
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        for (std::size_t i = 0; i < kTableLength; ++i) {
+            tables[t][i] = played[t][i].value;
+        }
+    }
+    return tables;
+}
+
+WavetableSet tableDifferences(const PlayedTableSet& played) {
+    WavetableSet differences{};
+    for (std::size_t t = 0; t < kTableCount; ++t) {
+        for (std::size_t i = 0; i < kTableLength; ++i) {
+            differences[t][i] = played[t][i].difference;
+        }
+    }
+    return differences;
+}
+
 }  // namespace corvane

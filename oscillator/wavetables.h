@@ -13,6 +13,15 @@ inline constexpr std::size_t kTableCount = 6;
 
 using Wavetable = std::array<float, kTableLength>;
 using WavetableSet = std::array<Wavetable, kTableCount>;
+
+// An entry of a table beside its backward difference, the two values that
+// the interpolation of one sample reads, so that one load fetches both.
+struct PlayedEntry {
+    float value;
+    float difference;
+};
+using PlayedTable = std::array<PlayedEntry, kTableLength>;
+using PlayedTableSet = std::array<PlayedTable, kTableCount>;
 using HarmonicAmplitudes = std::array<float, kHarmonicCount>;
 
 // 2*pi/512 and 512/(2*pi), rounded to single precision.
@@ -34,6 +43,13 @@ void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
 // Fills all six tables alike with the harmonics at half the given amplitudes.
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
                           WavetableSet& tables, WavetableSet& differences);
+
+// Puts each entry of the tables beside its difference.
+void interleaveTables(const WavetableSet& tables, const WavetableSet& differences,
+                      PlayedTableSet& played);
+// The tables, or their differences, back out of the played layout.
+WavetableSet tableValues(const PlayedTableSet& played);
+WavetableSet tableDifferences(const PlayedTableSet& played);
 
 // differences[i] = table[i] - table[i - 1]; entry 0 wraps round to entry 511,
 // so that interpolation across the end of the cycle keeps its slope.

@@ -33,9 +33,10 @@ float outputAtPhase(const OscillatorModule& module, float phase) {
     const float fraction = position - index;
     const std::size_t entry = index >= 512.0f ? 0 : static_cast<std::size_t>(index);
     const auto t = static_cast<std::size_t>(module.tableIndex());
-    return static_cast<float>(static_cast<double>(module.differenceTables()[t][entry]) *
+    const corvane::PlayedEntry& played = module.playedTables()[t][entry];
+    return static_cast<float>(static_cast<double>(played.difference) *
                                   static_cast<double>(fraction) +
-                              static_cast<double>(module.tables()[t][entry]));
+                              static_cast<double>(played.value));
 }
 
 class GenerateTest : public ::testing::Test {
@@ -190,8 +191,8 @@ TEST_F(GenerateTest, PhaseJustBelowTheEndReadsEntryZero) {
     const float position = static_cast<float>(static_cast<double>(m.phase()) * 81.48733);
     ASSERT_GE(position, 511.5f);
     ASSERT_LT(m.phase(), kTwoPi);
-    const auto& table = m.tables()[1];
-    const auto& difference = m.differenceTables()[1];
+    const auto table = m.tables()[1];
+    const auto difference = m.differenceTables()[1];
     ASSERT_NE(difference[0], m.differenceTables()[2][0]);
     const float expected = static_cast<float>(static_cast<double>(difference[0]) *
                                                   static_cast<double>(position - 512.0f) +

@@ -68,14 +68,16 @@ WavetableSet literalTables(const std::string& text) {
 class WavetableTest : public ::testing::Test {
   protected:
     void SetUp() override { rig_.open(); }
-    const WavetableSet& tables() const { return rig_.module().tables(); }
-    const WavetableSet& differences() const { return rig_.module().differenceTables(); }
+    WavetableSet tables() const { return rig_.module().tables(); }
+    WavetableSet differences() const { return rig_.module().differenceTables(); }
 
     void expectDifferencesMatch() const {
+        const WavetableSet table = tables();
+        const WavetableSet difference = differences();
         for (std::size_t t = 0; t < kTableCount; ++t) {
-            EXPECT_EQ(differences()[t][0], tables()[t][0] - tables()[t][kTableLength - 1]);
+            EXPECT_EQ(difference[t][0], table[t][0] - table[t][kTableLength - 1]);
             for (std::size_t i = 1; i < kTableLength; ++i) {
-                ASSERT_EQ(bitsOf(differences()[t][i]), bitsOf(tables()[t][i] - tables()[t][i - 1]))
+                ASSERT_EQ(bitsOf(difference[t][i]), bitsOf(table[t][i] - table[t][i - 1]))
                     << "table " << t << " entry " << i;
             }
         }
@@ -139,9 +141,10 @@ TEST_F(WavetableTest, TablesMatchTheFormulaBitForBit) {
         SCOPED_TRACE(text);
         rig_.setShape(text);
         const WavetableSet expected = literalTables(text);
+        const WavetableSet actual = tables();
         for (std::size_t t = 0; t < kTableCount; ++t) {
             for (std::size_t i = 0; i < kTableLength; ++i) {
-                ASSERT_EQ(bitsOf(tables()[t][i]), bitsOf(expected[t][i]))
+                ASSERT_EQ(bitsOf(actual[t][i]), bitsOf(expected[t][i]))
                     << "table " << t << " entry " << i;
             }
         }
@@ -151,10 +154,12 @@ TEST_F(WavetableTest, TablesMatchTheFormulaBitForBit) {
 
 TEST_F(WavetableTest, AllSilentLevelsGiveSixZeroTables) {
     rig_.setShape(waveTextWith({}));
+    const WavetableSet table = tables();
+    const WavetableSet difference = differences();
     for (std::size_t t = 0; t < kTableCount; ++t) {
         for (std::size_t i = 0; i < kTableLength; ++i) {
-            ASSERT_EQ(tables()[t][i], 0.0f);
-            ASSERT_EQ(differences()[t][i], 0.0f);
+            ASSERT_EQ(table[t][i], 0.0f);
+            ASSERT_EQ(difference[t][i], 0.0f);
         }
     }
 }
@@ -234,8 +239,9 @@ TEST_F(WavetableTest, TablesHaveTheSameBitsOnEveryBuild) {
     }
     rig_.setShape(waveTextOfY(ys));
     uint64_t hash = 1469598103934665603ull;
-    for (const WavetableSet* set : {&tables(), &differences()}) {
-        for (const Wavetable& table : *set) {
+    const WavetableSet sets[] = {tables(), differences()};
+    for (const WavetableSet& set : sets) {
+        for (const Wavetable& table : set) {
             for (float value : table) {
                 hash = (hash ^ bitsOf(value)) * 1099511628211ull;
             }
