@@ -120,9 +120,9 @@ class TableReader {
 
     // Entry i as the doubles (value, difference).
     __m128d entry(int32_t i) const {
-        static_assert(sizeof(PlayedEntry) == sizeof(double));
+        static_assert(sizeof(PlayedEntry) == 2 * sizeof(float));
         return _mm_cvtps_pd(
-            _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(table_ + i))));
+            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table_ + i))));
     }
 
     // The values, or the differences, of two entries as doubles.

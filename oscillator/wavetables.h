@@ -15,8 +15,9 @@ using Wavetable = std::array<float, kTableLength>;
 using WavetableSet = std::array<Wavetable, kTableCount>;
 
 // An entry of a table beside its backward difference, the two values that
-// the interpolation of one sample reads, so that one load fetches both.
-struct PlayedEntry {
+// the interpolation of one sample reads, so that one load fetches both (and
+// never from two cache lines).
+struct alignas(8) PlayedEntry {
     float value;
     float difference;
 };
