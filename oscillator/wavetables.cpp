@@ -216,24 +216,27 @@ void interleaveTables(const WavetableSet& tables, const WavetableSet& difference
     }
 }
 
-WavetableSet tableValues(const PlayedTableSet& played) {
+namespace {
+
+// One of the two values of every entry, as plain tables.
+WavetableSet entryFields(const PlayedTableSet& played, float PlayedEntry::*field) {
     WavetableSet tables{};
     for (std::size_t t = 0; t < kTableCount; ++t) {
         for (std::size_t i = 0; i < kTableLength; ++i) {
-            tables[t][i] = played[t][i].value;
+            tables[t][i] = played[t][i].*field;
         }
     }
     return tables;
 }
 
+}  // namespace
+
+WavetableSet tableValues(const PlayedTableSet& played) {
+    return entryFields(played, &PlayedEntry::value);
+}
+
 WavetableSet tableDifferences(const PlayedTableSet& played) {
-    WavetableSet differences{};
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            differences[t][i] = played[t][i].difference;
-        }
-    }
-    return differences;
+    return entryFields(played, &PlayedEntry::difference);
 }
 
 }  // namespace corvane
