@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     corvane::WavetableSet tables{};
-    corvane::WavetableSet differences{};
-    corvane::buildBandLimitedTables(fresh, corvane::radiansPerTableStep(), tables, differences);
+    corvane::buildBandLimitedTables(fresh, corvane::radiansPerTableStep(), tables);
     requireFinite(tables);
-    requireFinite(differences);
+    requireFinite(corvane::differencesOf(tables));
     return 0;
 }

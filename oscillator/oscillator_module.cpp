@@ -146,20 +146,16 @@ void OscillatorModule::buildTables() {
     HarmonicLevels levels{};
     parseWaveText(levels,
                   shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
-    WavetableSet tables;
-    WavetableSet differences;
-    buildBandLimitedTables(levels, radiansPerStep_, tables, differences);
-    interleaveTables(tables, differences, tables_);
+    buildBandLimitedTables(levels, radiansPerStep_, tables_);
+    fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
     lastPitch_ = kUnsetPitch;
 }
 
 void OscillatorModule::buildInitialTables() {
     radiansPerStep_ = radiansPerTableStep();
     stepsPerRadian_ = tableStepsPerRadian();
-    WavetableSet tables;
-    WavetableSet differences;
-    buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables, differences);
-    interleaveTables(tables, differences, tables_);
+    buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables_);
+    fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
 }
 
 void OscillatorModule::requestShaperCurve() {

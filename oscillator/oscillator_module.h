@@ -48,9 +48,9 @@ class OscillatorModule : public AudioModuleBase {
     CorvaneWord silenceSamples(int32_t offset, int32_t count);
 
     // Read-only views for inspection.
-    const PlayedTableSet& playedTables() const { return tables_; }
-    WavetableSet tables() const { return tableValues(tables_); }
-    WavetableSet differenceTables() const { return tableDifferences(tables_); }
+    const WavetableSet& tables() const { return tables_; }
+    WavetableSet differenceTables() const { return differencesOf(tables_); }
+    const PlayedTable& playedTable() const { return played_; }
     float phase() const { return phase_; }
     float phaseIncrement() const { return phaseIncrement_; }
     float lastPitch() const { return lastPitch_; }
@@ -76,7 +76,8 @@ class OscillatorModule : public AudioModuleBase {
     int32_t silenceCountdown_ = 0;
     void* shaperCurve_ = nullptr;  // the host may write here; nothing reads it
     int32_t tableIndex_ = 0;
-    PlayedTableSet tables_{};  // the six tables with their differences
+    WavetableSet tables_{};
+    PlayedTable played_{};  // table tableIndex_ with its differences
     HarmonicAmplitudes initialAmplitudes_{};
 
     float lastPitch_ = 0.0f;

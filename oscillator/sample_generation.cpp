@@ -69,9 +69,7 @@ class TableReader {
             index = 0;
         }
         const PlayedEntry& entry = table_[index];
-        return static_cast<float>(static_cast<double>(entry.difference) *
-                                      static_cast<double>(fraction) +
-                                  static_cast<double>(entry.value));
+        return static_cast<float>(entry.difference * static_cast<double>(fraction) + entry.value);
     }
 
     // The first half of reading four samples: index and fraction of each.
@@ -84,7 +82,7 @@ class TableReader {
     }
 
     // The second half: the four samples from their indices and fractions,
-    // each entry and its difference fetched and widened together.
+    // each entry fetched with its difference in one load.
     void readFour(const int32_t* index, const float* fraction, float* out) const {
         const __m128 fractions = _mm_load_ps(fraction);
         const __m128d first = entry(index[0]);
@@ -119,20 +117,14 @@ class TableReader {
     static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
 
     // Entry i as the doubles (value, difference).
-    __m128d entry(int32_t i) const {
-        static_assert(sizeof(PlayedEntry) == 2 * sizeof(float));
-        return _mm_cvtps_pd(
-            _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(table_ + i))));
-    }
+    __m128d entry(int32_t i) const { return _mm_load_pd(&table_[i].value); }
 
-    // The values, or the differences, of two entries as doubles.
+    // The values, or the differences, of two entries.
     __m128d values(int32_t first, int32_t second) const {
-        return _mm_cvtps_pd(
-            _mm_unpacklo_ps(_mm_load_ss(&table_[first].value), _mm_load_ss(&table_[second].value)));
+        return _mm_loadh_pd(_mm_load_sd(&table_[first].value), &table_[second].value);
     }
     __m128d differences(int32_t first, int32_t second) const {
-        return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_load_ss(&table_[first].difference),
-                                            _mm_load_ss(&table_[second].difference)));
+        return _mm_loadh_pd(_mm_load_sd(&table_[first].difference), &table_[second].difference);
     }
 
     static void store(float* out, __m128d low, __m128d high) {
@@ -326,7 +318,11 @@ struct BlockLoop {
     phaseIncrement_ =
         static_cast<float>(frequency * static_cast<double>(inverseSampleRate_) * kTwoPi);
     phaseSteps_ = PhaseSteps(phaseIncrement_);
-    tableIndex_ = tableForPitch(pitch);
+    const int32_t table = tableForPitch(pitch);
+    if (table != tableIndex_) {
+        tableIndex_ = table;
+        fillPlayedTable(tables_[static_cast<std::size_t>(table)], played_);
+    }
 }
 
 CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
@@ -344,8 +340,7 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     if (count <= 0) {
         return 0;
     }
-    const auto table = static_cast<std::size_t>(tableIndex_);
-    const TableReader reader(tables_[table], stepsPerRadian_);
+    const TableReader reader(played_, stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
     // An edge on the first sample needs the sample before it below 0.
     const bool edgeFirst = std::signbit(previousSync_);

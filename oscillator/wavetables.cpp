@@ -172,7 +172,7 @@ void fillDifferences(const Wavetable& table, Wavetable& differences) {
 }
 
 void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
-                            WavetableSet& tables, WavetableSet& differences) {
+                            WavetableSet& tables) {
     double amplitudes[kHarmonicCount];
     for (std::size_t j = 0; j < kHarmonicCount; ++j) {
         amplitudes[j] = levelAmplitude(levels[j].level);
@@ -182,17 +182,13 @@ void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
         targets[kSoundingHarmonics[t] - 1] = &tables[t];
     }
     sumTables<false>(radiansPerStep, amplitudes, targets);
-    for (std::size_t t = 0; t <= kLastDistinctTable; ++t) {
-        fillDifferences(tables[t], differences[t]);
-    }
     for (std::size_t t = kLastDistinctTable + 1; t < kTableCount; ++t) {
         tables[t] = tables[kLastDistinctTable];
-        differences[t] = differences[kLastDistinctTable];
     }
 }
 
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
-                          WavetableSet& tables, WavetableSet& differences) {
+                          WavetableSet& tables) {
     double wide[kHarmonicCount];
     for (std::size_t j = 0; j < kHarmonicCount; ++j) {
         wide[j] = static_cast<double>(amplitudes[j]);
@@ -200,43 +196,25 @@ void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPer
     SumTargets targets{};
     targets[kHarmonicCount - 1] = &tables[0];
     sumTables<true>(radiansPerStep, wide, targets);
-    fillDifferences(tables[0], differences[0]);
     for (std::size_t t = 1; t < kTableCount; ++t) {
         tables[t] = tables[0];
-        differences[t] = differences[0];
     }
 }
 
-void interleaveTables(const WavetableSet& tables, const WavetableSet& differences,
-                      PlayedTableSet& played) {
+WavetableSet differencesOf(const WavetableSet& tables) {
+    WavetableSet differences;
     for (std::size_t t = 0; t < kTableCount; ++t) {
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            played[t][i] = {tables[t][i], differences[t][i]};
-        }
+        fillDifferences(tables[t], differences[t]);
     }
+    return differences;
 }
 
-namespace {
-
-// One of the two values of every entry, as plain tables.
-WavetableSet entryFields(const PlayedTableSet& played, float PlayedEntry::*field) {
-    WavetableSet tables{};
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            tables[t][i] = played[t][i].*field;
-        }
+void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
+    Wavetable differences;
+    fillDifferences(table, differences);
+    for (std::size_t i = 0; i < kTableLength; ++i) {
+        played[i] = {static_cast<double>(table[i]), static_cast<double>(differences[i])};
     }
-    return tables;
-}
-
-}  // namespace
-
-WavetableSet tableValues(const PlayedTableSet& played) {
-    return entryFields(played, &PlayedEntry::value);
-}
-
-WavetableSet tableDifferences(const PlayedTableSet& played) {
-    return entryFields(played, &PlayedEntry::difference);
 }
 
 }  // namespace corvane

@@ -14,15 +14,14 @@ inline constexpr std::size_t kTableCount = 6;
 using Wavetable = std::array<float, kTableLength>;
 using WavetableSet = std::array<Wavetable, kTableCount>;
 
-// An entry of a table beside its backward difference, the two values that
-// the interpolation of one sample reads, so that one load fetches both (and
-// never from two cache lines).
-struct alignas(8) PlayedEntry {
-    float value;
-    float difference;
+// An entry of the table that plays, beside its backward difference, both
+// widened to double precision, where the interpolation of a sample computes:
+// one aligned load fetches the two, and nothing is left to convert.
+struct alignas(16) PlayedEntry {
+    double value;
+    double difference;
 };
 using PlayedTable = std::array<PlayedEntry, kTableLength>;
-using PlayedTableSet = std::array<PlayedTable, kTableCount>;
 using HarmonicAmplitudes = std::array<float, kHarmonicCount>;
 
 // 2*pi/512 and 512/(2*pi), rounded to single precision.
@@ -34,26 +33,23 @@ float tableStepsPerRadian();
 double levelAmplitude(float level);
 
 // Fills all six tables from the levels, each table with fewer high harmonics
-// than the one before (table 5 equals table 4), and their differences.
-// Entry i of a table is the sum over the harmonics it keeps of
-// sin((j + 1) * radiansPerStep * i) * amplitude, rounded to single precision
-// after every addition.
+// than the one before (table 5 equals table 4). Entry i of a table is the sum
+// over the harmonics it keeps of sin((j + 1) * radiansPerStep * i) *
+// amplitude, rounded to single precision after every addition.
 void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
-                            WavetableSet& tables, WavetableSet& differences);
+                            WavetableSet& tables);
 
 // Fills all six tables alike with the harmonics at half the given amplitudes.
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
-                          WavetableSet& tables, WavetableSet& differences);
-
-// Puts each entry of the tables beside its difference.
-void interleaveTables(const WavetableSet& tables, const WavetableSet& differences,
-                      PlayedTableSet& played);
-// The tables, or their differences, back out of the played layout.
-WavetableSet tableValues(const PlayedTableSet& played);
-WavetableSet tableDifferences(const PlayedTableSet& played);
+                          WavetableSet& tables);
 
 // differences[i] = table[i] - table[i - 1]; entry 0 wraps round to entry 511,
 // so that interpolation across the end of the cycle keeps its slope.
 void fillDifferences(const Wavetable& table, Wavetable& differences);
+// The differences of each of the tables.
+WavetableSet differencesOf(const WavetableSet& tables);
+
+// The table with its differences, in the form that plays.
+void fillPlayedTable(const Wavetable& table, PlayedTable& played);
 
 }  // namespace corvane

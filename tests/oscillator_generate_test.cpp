@@ -33,10 +33,9 @@ float outputAtPhase(const OscillatorModule& module, float phase) {
     const float fraction = position - index;
     const std::size_t entry = index >= 512.0f ? 0 : static_cast<std::size_t>(index);
     const auto t = static_cast<std::size_t>(module.tableIndex());
-    const corvane::PlayedEntry& played = module.playedTables()[t][entry];
-    return static_cast<float>(static_cast<double>(played.difference) *
+    return static_cast<float>(static_cast<double>(module.differenceTables()[t][entry]) *
                                   static_cast<double>(fraction) +
-                              static_cast<double>(played.value));
+                              static_cast<double>(module.tables()[t][entry]));
 }
 
 class GenerateTest : public ::testing::Test {
