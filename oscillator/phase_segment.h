@@ -3,9 +3,8 @@
 // run's whole groups of four within the phase's binade, then the group of four
 // steps after them, taken one by one.
 //
-// Everything about a stretch follows from its first phase, so the steps after
-// the run are worked out before the run's groups are played, while their
-// table reads keep the machine busy, rather than after them.
+// The steps after the run are worked out only when the block goes on past the
+// run: a block that ends within one (most of them at low pitches) needs none.
 #pragma once
 
 #include <emmintrin.h>
@@ -28,13 +27,6 @@ class PhaseSegment {
         stride_ = _mm_mul_ps(_mm_set1_ps(4.0f), step);
         phase_ = phase;
         groupStep_ = 4.0f * stepInBinade;
-        const float runEnd = phaseAfter(groups_);
-        const float increment = steps.increment();
-        const float a = stepPhase<true>(runEnd, increment);
-        const float b = stepPhase<true>(a, increment);
-        const float c = stepPhase<true>(b, increment);
-        end_ = stepPhase<true>(c, increment);
-        after_ = _mm_setr_ps(a, b, c, end_);
     }
 
     // Whole groups of four steps in the run; 0 where no run starts.
@@ -48,6 +40,16 @@ class PhaseSegment {
     float phaseAfter(int32_t groups) const {
         return groups == 0 ? phase_ : phase_ + static_cast<float>(groups) * groupStep_;
     }
+
+    // Works out the four phases after the run, for after() and end().
+    void stepPastRun(const PhaseSteps& steps) {
+        const float increment = steps.increment();
+        const float a = stepPhase<true>(phaseAfter(groups_), increment);
+        const float b = stepPhase<true>(a, increment);
+        const float c = stepPhase<true>(b, increment);
+        end_ = stepPhase<true>(c, increment);
+        after_ = _mm_setr_ps(a, b, c, end_);
+    }
     // The four phases after the run, and the last of them.
     __m128 after() const { return after_; }
     float end() const { return end_; }
@@ -58,10 +60,10 @@ class PhaseSegment {
     int32_t groups_;
     float phase_;
     float groupStep_;
-    float end_;
+    float end_ = 0.0f;
     __m128 first_;
     __m128 stride_;
-    __m128 after_;
+    __m128 after_ = _mm_setzero_ps();
 };
 
 }  // namespace corvane

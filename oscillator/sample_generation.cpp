@@ -207,7 +207,7 @@ struct BlockLoop {
         const int32_t whole = count - count % kWidth;
         int32_t n = 0;
         while (n < whole) {
-            const PhaseSegment segment(steps, phase);
+            PhaseSegment segment(steps, phase);
             const int32_t left = (whole - n) / kWidth;
             const int32_t groups = segment.groups() < left ? segment.groups() : left;
             __m128 values = segment.first();
@@ -225,6 +225,7 @@ struct BlockLoop {
                 phase = segment.phaseAfter(groups);
                 break;
             }
+            segment.stepPastRun(steps);
             if (anySignBit(n)) {
                 return runWithEdges(PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)),
                                     n);
