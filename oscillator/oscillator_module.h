@@ -2,6 +2,7 @@
 // sync inputs, a mute switch and one audio output.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "module/audio_module_base.h"
@@ -17,6 +18,8 @@ extern "C" CorvaneWord silence(void* object, int32_t offset, int32_t count);
 
 class OscillatorModule : public AudioModuleBase {
   public:
+    static constexpr std::size_t kCacheLineBytes = 64;
+
     // Pin indices, as the host numbers them.
     static constexpr int32_t kShapePin = 0;
     static constexpr int32_t kPitchPin = 1;
@@ -77,7 +80,10 @@ class OscillatorModule : public AudioModuleBase {
     void* shaperCurve_ = nullptr;  // the host may write here; nothing reads it
     int32_t tableIndex_ = 0;
     WavetableSet tables_{};
-    PlayedTable played_{};  // table tableIndex_ with its differences
+    // Table tableIndex_ with its differences, four entries to a cache line.
+    // Aligned beyond what plain new promises, so that new and delete take
+    // their aligned forms: the 32-bit Windows runtime's malloc gives 8 bytes.
+    alignas(kCacheLineBytes) PlayedTable played_{};
     HarmonicAmplitudes initialAmplitudes_{};
 
     float lastPitch_ = 0.0f;
