@@ -271,42 +271,54 @@ struct BlockLoop {
         return finishOneByOne(phases, n);
     }
 
-    // From sample from on, with an edge test for every group. Kept out of
-    // the loops above, which then keep their values in registers.
+    // From sample from on, with an edge test for every group.
     template <typename Accumulator>
-    [[gnu::noinline]] float runWithEdges(Accumulator phases, int32_t from) const {
+    float runWithEdges(Accumulator phases, int32_t from) const {
+        return withEdgesFrom(*this, phases, from);
+    }
+
+    // Kept out of the loops above, which then keep their values in
+    // registers. Static, so that its caller removes the arguments (see
+    // takePitch).
+    template <typename Accumulator>
+    [[gnu::noinline]] static float withEdgesFrom(const BlockLoop& loop, Accumulator phases,
+                                                 int32_t from) {
         // While the sign bits show no sample below 0, there is no edge.
-        bool beforeSigned = std::signbit(before(from));
-        const int32_t whole = count - count % kWidth;
+        bool beforeSigned = std::signbit(loop.before(from));
+        const int32_t whole = loop.count - loop.count % kWidth;
         DeferredGroup deferred;
         int32_t n = from;
         for (; n < whole; n += kWidth) {
-            const __m128 now = _mm_loadu_ps(sync + n);
+            const __m128 now = _mm_loadu_ps(loop.sync + n);
             const int signs = _mm_movemask_ps(now);
             int edges = 0;
             if (signs != 0 || beforeSigned) {
-                edges = risingEdges(before(n), now);
+                edges = risingEdges(loop.before(n), now);
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
-                flush(deferred);
+                loop.flush(deferred);
                 // A restart at each edge: sample by sample.
                 for (int lane = 0; lane < kWidth; ++lane) {
-                    out[n + lane] = reader.readOne(phases.next(((edges >> lane) & 1) != 0));
+                    loop.out[n + lane] =
+                        loop.reader.readOne(phases.next(((edges >> lane) & 1) != 0));
                 }
                 continue;
             }
-            defer(deferred, phases.nextFour(), out + n);
+            loop.defer(deferred, phases.nextFour(), loop.out + n);
         }
-        flush(deferred);
-        return finishOneByOne(phases, n);
+        loop.flush(deferred);
+        return loop.finishOneByOne(phases, n);
     }
 };
 
 }  // namespace
 
-// Seldom needed, so kept out of the block's own code.
-[[gnu::noinline]] void OscillatorModule::takePitch(float pitch) {
+// Seldom needed, yet not kept out of generate: on the 32-bit build a member
+// function removes its own arguments from the stack, and a caller of one has
+// to realign its frame through a register kept on the stack, which every
+// block then waits for.
+void OscillatorModule::takePitch(float pitch) {
     if (pitch == lastPitch_ || std::isnan(pitch)) {
         return;
     }
