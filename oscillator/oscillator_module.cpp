@@ -147,7 +147,7 @@ void OscillatorModule::buildTables() {
     parseWaveText(levels,
                   shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
     buildBandLimitedTables(levels, radiansPerStep_, tables_);
-    fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
+    refillPlayedTable();
     lastPitch_ = kUnsetPitch;
 }
 
@@ -155,6 +155,10 @@ void OscillatorModule::buildInitialTables() {
     radiansPerStep_ = radiansPerTableStep();
     stepsPerRadian_ = tableStepsPerRadian();
     buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables_);
+    refillPlayedTable();
+}
+
+void OscillatorModule::refillPlayedTable() {
     fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
 }
 

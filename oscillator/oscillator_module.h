@@ -68,6 +68,9 @@ class OscillatorModule : public AudioModuleBase {
     // Works out frequency, increment and table when the block's pitch differs
     // from the last one.
     void takePitch(float pitch);
+    // Fills played_ from table tableIndex_. Without arguments, so that
+    // generate may call it (see takePitch).
+    void refillPlayedTable();
     void announceOutput();
 
     // Data of the pins; the host stores into these.

@@ -334,7 +334,7 @@ void OscillatorModule::takePitch(float pitch) {
     const int32_t table = tableForPitch(pitch);
     if (table != tableIndex_) {
         tableIndex_ = table;
-        fillPlayedTable(tables_[static_cast<std::size_t>(table)], played_);
+        refillPlayedTable();
     }
 }
 
