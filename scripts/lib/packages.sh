@@ -23,14 +23,23 @@ need_packages() {
     esac
     if [ "$apt_updated" -eq 0 ]; then
         echo "== apt-get update"
-        apt-get update -q >/dev/null
+        apt-get update -q -o DPkg::Lock::Timeout=600 >/dev/null
         apt_updated=1
     fi
     echo "== installing$missing"
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        -o DPkg::Lock::Timeout=600 $missing >/dev/null
 }
 
-native_packages="cmake ninja-build g++ googletest libsndfile1-dev libpng-dev"
+# Every package is named: recommendations are not installed, so a tool that
+# a -dev package only recommends (pkg-config) or that a script calls
+# (xvfb-run needs xauth) is listed itself.
+# The native build: compiler, generator, the host's libraries found through
+# pkg-config, and googletest's sources.
+native_packages="cmake ninja-build g++ pkg-config googletest libsndfile1-dev libpng-dev"
+# The win32 build: the mingw-w64 cross compiler and its binutils (objdump
+# checks the DLL), wine to run the tests, and a virtual X display for the
+# real pop-up menus.
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
