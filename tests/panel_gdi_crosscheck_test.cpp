@@ -1,6 +1,9 @@
 // On Windows: the panel painted through GDI into a DIB section and through the
-// portable rasterizer must agree pixel for pixel outside the text, in every
-// display style, for a few waves and two sizes.
+// portable rasterizer must agree pixel for pixel outside the boxes of its
+// texts, in every display style, for a few waves and two sizes. Each backend
+// draws text in a font of its own (GDI in whichever font the machine has for
+// the face asked), so the boxes on both sides are left out, never pixels told
+// by their colour.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
@@ -19,12 +22,11 @@ namespace {
 
 using surface_test::BothPaints;
 using surface_test::compareImages;
+using surface_test::ImageDifference;
 using surface_test::paintBoth;
 using surface_test::PixelImage;
 using surface_test::SurfaceSetup;
 using testing::FakeEditorHost;
-
-constexpr uint32_t kTextGrey = 0x00BEC0BC;  // the panel's text colour as a pixel
 
 struct Wave {
     const char* name;
@@ -53,9 +55,35 @@ struct Size {
 
 constexpr Size kSizes[]{{150, 100}, {300, 200}};
 
-// Text is drawn with a different font by each backend; everything else must match.
-bool isText(const BothPaints& paints, int32_t x, int32_t y) {
-    return paints.gdi.at(x, y) == kTextGrey || paints.portable.at(x, y) == kTextGrey;
+constexpr int32_t kStripHeight = 12;  // pixels: the menu strip, where the bars' area starts
+
+ImageDifference compareOutsideText(const BothPaints& paints, const PixelImage& portable,
+                                   int32_t style) {
+    // The gradient's colours may round one step apart.
+    const int32_t tolerance = style == 1 ? 1 : 0;
+    return compareImages(paints.gdi, portable, [&](int32_t x, int32_t y) {
+        return paints.inText(x, y) ? 255 : tolerance;
+    });
+}
+
+// The portable picture with its first edge in the bars' area (between the menu
+// strip and the centre line, outside the texts) moved by one pixel: the two
+// pixels of the edge swapped. False if there is no edge.
+bool moveOneEdgePixel(const BothPaints& paints, PixelImage& picture) {
+    for (int32_t y = kStripHeight + 1; y < picture.height / 2; ++y) {
+        for (int32_t x = 1; x + 2 < picture.width; ++x) {
+            const uint32_t left = picture.at(x, y);
+            const uint32_t right = picture.at(x + 1, y);
+            if (left != right && !paints.inText(x, y) && !paints.inText(x + 1, y)) {
+                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(picture.width) +
+                                  static_cast<size_t>(x);
+                picture.pixels[at] = right;
+                picture.pixels[at + 1] = left;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 TEST(PanelCrossCheck, GdiAndPortableAgreeOutsideText) {
@@ -78,14 +106,13 @@ TEST(PanelCrossCheck, GdiAndPortableAgreeOutsideText) {
                 SCOPED_TRACE(std::string(wave.name) + " style " + std::to_string(style) + " " +
                              std::to_string(size.width) + "x" + std::to_string(size.height));
                 ASSERT_TRUE(paints.guardIntact);
-                const bool gradient = style == 1;
-                const auto difference =
-                    compareImages(paints.gdi, paints.portable, [&](int32_t x, int32_t y) {
-                        if (isText(paints, x, y)) {
-                            return 255;
-                        }
-                        return gradient ? 1 : 0;
-                    });
+                ASSERT_TRUE(paints.textAlignedTopLeft);
+                // The same texts on both sides: the caption, the status labels
+                // and the two readouts at least.
+                ASSERT_EQ(paints.gdiTextBoxes.size(), paints.portableTextBoxes.size());
+                ASSERT_GE(paints.gdiTextBoxes.size(), 4u);
+                const ImageDifference difference =
+                    compareOutsideText(paints, paints.portable, style);
                 if (style >= 4) {
                     // The diagonal segments of the line styles may differ in a few pixels.
                     lineDifferences += difference.count;
@@ -93,6 +120,11 @@ TEST(PanelCrossCheck, GdiAndPortableAgreeOutsideText) {
                 } else {
                     EXPECT_EQ(difference.count, 0)
                         << "first at " << difference.firstX << "," << difference.firstY;
+                    // What the boxes leave out is small enough to see one
+                    // pixel moved in the bars' area.
+                    PixelImage moved = paints.portable;
+                    ASSERT_TRUE(moveOneEdgePixel(paints, moved));
+                    EXPECT_EQ(compareOutsideText(paints, moved, style).count, 2);
                 }
             }
         }

@@ -1,12 +1,14 @@
 // Test support: paints one drawing into the portable surface (inside a guard
-// zone) and, on Windows, through GDI into a 32-bit top-down DIB section, and
-// compares the two pictures pixel by pixel.
+// zone) and, on Windows, through GDI into a 32-bit top-down DIB section, notes
+// where each drew its texts, and compares the two pictures pixel by pixel.
 #pragma once
 
 #include <corvane/portable_surface.h>
 
+#include "platform/bitmap_font.h"
 #include "platform/drawing_surface.h"
 #include "platform/portable_surface.h"
+#include "support/text_boxes.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -49,6 +51,8 @@ struct SurfaceSetup {
 struct PortablePaint {
     PixelImage image;
     bool guardIntact = true;  // nothing written around the pixel buffer
+    std::vector<platform::Rect> textBoxes;
+    bool textAlignedTopLeft = true;
 };
 
 constexpr uint32_t kGuardPixel = 0xA5A55A5Au;
@@ -73,11 +77,17 @@ PortablePaint paintPortable(const SurfaceSetup& setup, Draw&& draw) {
     CorvaneSurface record{&buffer[index(0, 0)], setup.width,
                           setup.height,         rowPixels * static_cast<int32_t>(sizeof(uint32_t)),
                           setup.penColor,       setup.penWidth};
+    PortablePaint result;
     {
         platform::PortableSurface surface(&record);
-        draw(static_cast<platform::DrawingSurface&>(surface));
+        // The portable font's cells, whatever font was asked for.
+        TextBoxRecorder recorder(surface, [](const char*, int32_t length) {
+            return TextExtent{length * platform::kFontCellWidth, platform::kFontCellHeight};
+        });
+        draw(static_cast<platform::DrawingSurface&>(recorder));
+        result.textBoxes = std::move(recorder.boxes);
+        result.textAlignedTopLeft = recorder.alignedTopLeft;
     }
-    PortablePaint result;
     result.image.width = setup.width;
     result.image.height = setup.height;
     for (int32_t y = -kGuardPixels; y < setup.height + kGuardPixels; ++y) {
@@ -99,9 +109,15 @@ inline COLORREF colorRefOf(uint32_t pixel) {
     return RGB(pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF);
 }
 
+struct GdiPaint {
+    PixelImage image;  // empty if GDI could not make the bitmap
+    std::vector<platform::Rect> textBoxes;
+    bool textAlignedTopLeft = true;
+};
+
 // Paints through GDI into a memory DC whose current pen is the setup's pen.
 template <typename Draw>
-PixelImage paintGdi(const SurfaceSetup& setup, Draw&& draw) {
+GdiPaint paintGdi(const SurfaceSetup& setup, Draw&& draw) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = setup.width;
@@ -112,7 +128,7 @@ PixelImage paintGdi(const SurfaceSetup& setup, Draw&& draw) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
-    PixelImage image;
+    GdiPaint result;
     if (bitmap == nullptr || dc == nullptr || bits == nullptr) {
         if (dc != nullptr) {
             DeleteDC(dc);
@@ -120,7 +136,7 @@ PixelImage paintGdi(const SurfaceSetup& setup, Draw&& draw) {
         if (bitmap != nullptr) {
             DeleteObject(bitmap);
         }
-        return image;  // empty: the comparison fails on the size
+        return result;  // empty: the comparison fails on the size
     }
     const size_t count = static_cast<size_t>(setup.width) * static_cast<size_t>(setup.height);
     auto* pixels = static_cast<uint32_t*>(bits);
@@ -130,33 +146,54 @@ PixelImage paintGdi(const SurfaceSetup& setup, Draw&& draw) {
     HGDIOBJ oldPen = SelectObject(dc, pen);
     {
         platform::GdiSurface surface(dc);
-        draw(static_cast<platform::DrawingSurface&>(surface));
+        // The extent GDI reports in the font selected: whichever font the
+        // machine offers for the face asked.
+        TextBoxRecorder recorder(surface, [dc](const char* text, int32_t length) {
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text, length, &size);
+            return TextExtent{size.cx, size.cy};
+        });
+        draw(static_cast<platform::DrawingSurface&>(recorder));
+        result.textBoxes = std::move(recorder.boxes);
+        result.textAlignedTopLeft = recorder.alignedTopLeft;
     }
     GdiFlush();
-    image.width = setup.width;
-    image.height = setup.height;
-    image.pixels.assign(pixels, pixels + count);
+    result.image.width = setup.width;
+    result.image.height = setup.height;
+    result.image.pixels.assign(pixels, pixels + count);
     SelectObject(dc, oldPen);
     DeleteObject(pen);
     SelectObject(dc, oldBitmap);
     DeleteDC(dc);
     DeleteObject(bitmap);
-    return image;
+    return result;
 }
 
 struct BothPaints {
     PixelImage gdi;
     PixelImage portable;
     bool guardIntact = true;
+    std::vector<platform::Rect> gdiTextBoxes;
+    std::vector<platform::Rect> portableTextBoxes;
+    bool textAlignedTopLeft = true;  // on both sides: the boxes are where the texts are
+
+    // Inside the box of a text on either side.
+    bool inText(int32_t x, int32_t y) const {
+        return inAnyBox(gdiTextBoxes, x, y) || inAnyBox(portableTextBoxes, x, y);
+    }
 };
 
 template <typename Draw>
 BothPaints paintBoth(const SurfaceSetup& setup, Draw&& draw) {
     BothPaints both;
-    both.gdi = paintGdi(setup, draw);
+    GdiPaint gdi = paintGdi(setup, draw);
+    both.gdi = std::move(gdi.image);
+    both.gdiTextBoxes = std::move(gdi.textBoxes);
     PortablePaint portable = paintPortable(setup, draw);
     both.portable = std::move(portable.image);
     both.guardIntact = portable.guardIntact;
+    both.portableTextBoxes = std::move(portable.textBoxes);
+    both.textAlignedTopLeft = gdi.textAlignedTopLeft && portable.textAlignedTopLeft;
     return both;
 }
 #endif
