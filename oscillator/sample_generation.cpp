@@ -54,7 +54,9 @@ int risingEdges(float before, __m128 now) {
 // product of two floats, exact in double precision, so the float product is
 // its correct rounding; the index is the position rounded to nearest, ties to
 // even (the SSE conversion in its default mode); 512, the start of the next
-// cycle, and anything else outside the table read entry 0. The sample is
+// cycle, reads entry 0. One sample at a time, any other index outside the
+// table reads entry 0 too; four at a time, the index is masked to the table's
+// length (the phases of a cycle give no other index). The sample is
 // difference * fraction + entry in double precision, stored as a float.
 class TableReader {
   public:

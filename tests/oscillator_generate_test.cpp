@@ -180,8 +180,9 @@ TEST_F(GenerateTest, PhaseJustBelowTheEndReadsEntryZero) {
     // table step of the cycle, where the index rounds to 512.
     OscillatorRig rig;
     rig.open(440.0f * 2048.0f / 2047.0f);
-    // Harmonic 20 sounds in table 1 but not in table 2, so the entries that
-    // follow table 1 in memory differ from its own entry 0.
+    // The index, 512, is one past the end of the table that plays and must
+    // read its entry 0. Harmonic 20 sounds in table 1 but not in table 2, so
+    // entry 0 of the two differs: a read of the neighbouring table shows.
     rig.setShape(corvane::testing::waveTextWith({{0, "2.5"}, {19, "2.5"}}));
     std::fill(rig.pitch.begin(), rig.pitch.end(), 0.5f);
     rig.process(0, 1);

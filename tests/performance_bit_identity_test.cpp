@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -28,12 +29,29 @@ using corvane::testing::waveTextWith;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
 
 uint32_t bitsOf(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
+
+uint64_t bitsOf(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float floatOfBits(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A quiet NaN with its sign bit set: below zero to a sign-bit test, not to
+// a comparison.
+const float kNegativeNaN = floatOfBits(0xFFC00000u);
 
 void expectSameBits(const WavetableSet& actual, const WavetableSet& expected, const char* what) {
     for (std::size_t t = 0; t < kTableCount; ++t) {
@@ -54,9 +72,24 @@ LiteralOscillator openedLiteral(const OscillatorModule& module) {
     return literal;
 }
 
+// The table that generation reads, entries and differences as it holds them.
+void expectSamePlayedTable(const OscillatorModule& module, const LiteralOscillator& literal) {
+    ASSERT_EQ(module.tableIndex(), literal.tableIndex);
+    const auto& table = literal.tables[static_cast<std::size_t>(literal.tableIndex)];
+    const auto& differences =
+        literal.differenceTables[static_cast<std::size_t>(literal.tableIndex)];
+    const corvane::PlayedTable& played = module.playedTable();
+    for (std::size_t i = 0; i < kTableLength; ++i) {
+        ASSERT_EQ(bitsOf(played[i].value), bitsOf(static_cast<double>(table[i]))) << "entry " << i;
+        ASSERT_EQ(bitsOf(played[i].difference), bitsOf(static_cast<double>(differences[i])))
+            << "difference " << i;
+    }
+}
+
 void expectSameTables(const OscillatorModule& module, const LiteralOscillator& literal) {
     expectSameBits(module.tables(), literal.tables, "table");
     expectSameBits(module.differenceTables(), literal.differenceTables, "difference table");
+    expectSamePlayedTable(module, literal);
 }
 
 std::vector<std::string> rebuildTexts() {
@@ -208,9 +241,11 @@ TEST(PerformanceBitIdentity, RunLengthsMatchSteppingThrough) {
     }
 }
 
-// Blocks of many sizes with a new pitch, NaN or the same pitch, sync edges
-// anywhere (on the first sample, back to back, through NaN), and new tables now
-// and then; output and state compared after every block.
+// Blocks of many sizes (none too) with a new pitch, NaN or the same pitch,
+// sync edges anywhere (on the first sample, back to back, through NaN) and
+// sync values whose sign bit and comparison with zero disagree (-0, a negative
+// NaN) or that are barely off zero (the smallest denormals), and new tables now
+// and then; output, state and the table that plays compared after every block.
 class BlockSchedule {
   public:
     explicit BlockSchedule(uint32_t seed) : state_(seed) {}
@@ -222,7 +257,7 @@ class BlockSchedule {
     float uniform() { return static_cast<float>(next() % 100000) / 100000.0f; }
 
     int32_t blockSize() {
-        const int32_t sizes[] = {1, 2, 3, 4, 7, 16, 63, 64, 65, 100, 256, 1000, 4096};
+        const int32_t sizes[] = {0, 1, 2, 3, 4, 7, 16, 63, 64, 65, 100, 256, 1000, 4096};
         return sizes[next() % (sizeof sizes / sizeof sizes[0])];
     }
 
@@ -236,7 +271,7 @@ class BlockSchedule {
     }
 
     void fillSync(std::vector<float>& sync, int32_t offset, int32_t count) {
-        const uint32_t pattern = next() % 4;
+        const uint32_t pattern = next() % 5;
         const int32_t period = 1 + static_cast<int32_t>(next() % 300);
         for (int32_t n = offset; n < offset + count; ++n) {
             float value = 0.25f;
@@ -247,6 +282,10 @@ class BlockSchedule {
             } else if (pattern == 3) {
                 const uint32_t pick = next() % 8;
                 value = pick == 0 ? kNaN : pick < 4 ? -0.1f : 0.1f;
+            } else if (pattern == 4) {
+                const float nearZero[] = {-0.0f,      0.0f,      kNegativeNaN, kNaN,
+                                          -kDenormal, kDenormal, -0.1f,        0.1f};
+                value = nearZero[next() % (sizeof nearZero / sizeof nearZero[0])];
             }
             sync[static_cast<std::size_t>(n)] = value;
         }
@@ -258,14 +297,16 @@ class BlockSchedule {
 
 TEST(PerformanceBitIdentity, BlocksMatchTheLiteralLoop) {
     const float rates[] = {1.0f, 4000.0f, 7040.0f, 44100.0f, 48000.0f, 90112.0f, 192000.0f};
+    constexpr uint32_t kSeedsPerRate = 3;
     const std::vector<std::string> texts = rebuildTexts();
-    uint32_t seed = 1;
-    for (float rate : rates) {
-        SCOPED_TRACE(testing::Message() << rate << " Hz");
+    for (uint32_t run = 0; run < std::size(rates) * kSeedsPerRate; ++run) {
+        const float rate = rates[run / kSeedsPerRate];
+        const uint32_t seed = run + 1;
+        SCOPED_TRACE(testing::Message() << rate << " Hz, seed " << seed);
         OscillatorRig rig;
         rig.open(rate);
         LiteralOscillator literal = openedLiteral(rig.module());
-        BlockSchedule schedule(seed++);
+        BlockSchedule schedule(seed);
         std::vector<float> expected(OscillatorRig::kBufferLength);
         for (int block = 0; block < 300; ++block) {
             if (schedule.next() % 25 == 0) {
@@ -295,6 +336,7 @@ TEST(PerformanceBitIdentity, BlocksMatchTheLiteralLoop) {
             ASSERT_EQ(bitsOf(module.lastPitch()), bitsOf(literal.lastPitch));
             ASSERT_EQ(bitsOf(module.phaseIncrement()), bitsOf(literal.phaseIncrement));
             ASSERT_EQ(module.tableIndex(), literal.tableIndex);
+            expectSamePlayedTable(module, literal);
         }
     }
 }
