@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "support/fake_audio_host.h"
+#include "support/oscillator_rig.h"
 #include "support/probe_audio_module.h"
 
 namespace {
 
 using corvane::AudioModuleBase;
 using corvane::testing::FakeAudioHost;
+using corvane::testing::OscillatorRig;
 using corvane::testing::ProbeAudioModule;
 using corvane::testing::ProbeLog;
 using corvane::testing::ProbePin;
@@ -112,18 +114,32 @@ TEST_F(AudioModuleBaseTest, Opcode1ClosesDestroysAndReturnsOne) {
     EXPECT_TRUE(log_.destroyed);
 }
 
-TEST_F(AudioModuleBaseTest, StatusOneFallsBackToZeroStatusTwoStays) {
+// The module sees the status the host reported; afterwards status 1 falls back
+// to 0 and any other stays. The same on the oscillator, whose notification
+// rebuilds tables and switches process functions.
+TEST_F(AudioModuleBaseTest, StatusOneFallsBackToZeroOthersStay) {
     make();
     dispatch(kAudioOpen);
     host_.clear();
-    event(kHostEventPinStatus, 1, 1);
-    event(kHostEventPinStatus, 0, 2);
-    ASSERT_EQ(log_.notices.size(), 2u);
-    EXPECT_EQ(log_.notices[0].index, 1);
-    EXPECT_EQ(log_.notices[0].statusDuringCall, 1);
-    EXPECT_EQ(module_->pin(1)->status, 0);
-    EXPECT_EQ(log_.notices[1].index, 0);
-    EXPECT_EQ(module_->pin(0)->status, 2);
+    OscillatorRig oscillator;
+    oscillator.open();
+    const struct {
+        int32_t pin;
+        int32_t status;
+        int32_t after;
+    } rows[] = {{1, 1, 0}, {0, 2, 2}, {0, 1, 0}, {1, 0, 0}, {1, 3, 3}, {0, -1, -1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "pin " << row.pin << " status " << row.status);
+        log_.notices.clear();
+        event(kHostEventPinStatus, row.pin, row.status);
+        ASSERT_EQ(log_.notices.size(), 1u);
+        EXPECT_EQ(log_.notices[0].index, row.pin);
+        EXPECT_EQ(log_.notices[0].statusDuringCall, row.status);
+        EXPECT_EQ(module_->pin(row.pin)->status, row.after);
+
+        oscillator.pinStatus(row.pin, row.status);
+        EXPECT_EQ(oscillator.module().pin(row.pin)->status, row.after);
+    }
     EXPECT_TRUE(host_.requests().empty());
 }
 

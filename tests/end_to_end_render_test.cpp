@@ -127,31 +127,5 @@ TEST_F(EndToEnd, MuteZeroWritesZerosAndReportsSilenceAfterOneHostBlock) {
     EXPECT_GT(measure::peak(render(kHostBlock)), 0.1);
 }
 
-class EndToEndRange : public EndToEnd, public ::testing::WithParamInterface<int32_t> {};
-
-TEST_P(EndToEndRange, WritesOnlyTheSamplesOfOffsetToOffsetPlusCount) {
-    constexpr int32_t kBlock = 64;
-    constexpr int32_t kOffset = 16;
-    constexpr int32_t kCount = 32;
-    constexpr float kGuard = 1234.5f;
-    start(48000.0f, kBlock);
-    session->setChoice(pin("Mute"), GetParam());
-    render(kBlock);  // leaves the phase away from zero
-
-    float* output = session->signal(pin("Output"));
-    std::fill(output, output + kBlock, kGuard);
-    session->process(kOffset, kCount);
-    for (int32_t i = 0; i < kBlock; ++i) {
-        const bool inside = i >= kOffset && i < kOffset + kCount;
-        if (inside) {
-            EXPECT_LE(std::fabs(output[i]), 1.0f) << "sample " << i;
-        } else {
-            EXPECT_EQ(output[i], kGuard) << "sample " << i;
-        }
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(SoundingAndSilent, EndToEndRange, ::testing::Values(1, 0));
-
 }  // namespace
 }  // namespace corvane::host

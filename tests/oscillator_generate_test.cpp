@@ -236,16 +236,4 @@ TEST_F(GenerateTest, CountZeroWritesNothingButTakesThePitch) {
     }
 }
 
-TEST_F(GenerateTest, WritesOnlyItsOwnSamples) {
-    std::fill(rig_.out.begin(), rig_.out.end(), 7.0f);
-    rig_.process(200, 100);
-    for (std::size_t n = 0; n < 400; ++n) {
-        if (n >= 200 && n < 300) {
-            EXPECT_NE(rig_.out[n], 7.0f) << n;
-        } else {
-            EXPECT_EQ(rig_.out[n], 7.0f) << n;
-        }
-    }
-}
-
 }  // namespace

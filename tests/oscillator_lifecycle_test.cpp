@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,15 +116,6 @@ TEST(OscillatorMute, ShapeChangeRebuildsEvenWithTheSameText) {
     EXPECT_EQ(rig.module().lastPitch(), -20.0f);
 }
 
-TEST(OscillatorMute, StatusOneFallsBackToZeroStatusTwoStays) {
-    OscillatorRig rig;
-    rig.open();
-    rig.pinStatus(OscillatorModule::kSyncPin, 1);
-    rig.pinStatus(OscillatorModule::kPitchPin, 2);
-    EXPECT_EQ(rig.module().pin(OscillatorModule::kSyncPin)->status, 0);
-    EXPECT_EQ(rig.module().pin(OscillatorModule::kPitchPin)->status, 2);
-}
-
 TEST(OscillatorSilence, CountsDownOneBlockSizeThenRequests10OnEveryCall) {
     OscillatorRig rig;
     rig.host.setAnswer(kAudioRequestSilent, 0x10AD);
@@ -152,14 +144,38 @@ TEST(OscillatorSilence, CountsDownOneBlockSizeThenRequests10OnEveryCall) {
     EXPECT_EQ(rig.host.count(kAudioRequestSilent), 1u);
 }
 
-TEST(OscillatorSilence, WritesZerosOnlyIntoItsSamples) {
-    OscillatorRig rig;
-    rig.open();
-    rig.setMute(0);
-    std::fill(rig.out.begin(), rig.out.end(), 7.0f);
-    rig.process(100, 50);
-    for (std::size_t n = 0; n < 300; ++n) {
-        EXPECT_EQ(rig.out[n], (n >= 100 && n < 150) ? 0.0f : 7.0f) << n;
+// Both process functions write samples offset to offset + count of the output
+// and nothing else: generate the wave, silence zeros.
+TEST(OscillatorProcess, WritesOnlyTheSamplesOfOffsetToOffsetPlusCount) {
+    constexpr float kGuard = 1234.5f;  // no sample of the wave comes near it
+    constexpr auto kEnd = static_cast<int32_t>(OscillatorRig::kBufferLength);
+    const struct {
+        int16_t mute;
+        int32_t offset;
+        int32_t count;
+    } rows[] = {
+        {1, 200, 100}, {1, 0, 1}, {1, 16, 32}, {1, kEnd - 64, 64},
+        {0, 100, 50},  {0, 0, 1}, {0, 16, 32}, {0, kEnd - 64, 64},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "mute " << row.mute << ", samples " << row.offset
+                                        << " to " << row.offset + row.count);
+        OscillatorRig rig;
+        rig.open();
+        rig.process(0, 64);  // leaves the phase away from zero
+        rig.setMute(row.mute);
+        std::fill(rig.out.begin(), rig.out.end(), kGuard);
+        rig.process(row.offset, row.count);
+        for (int32_t n = 0; n < kEnd; ++n) {
+            const float sample = rig.out[static_cast<std::size_t>(n)];
+            if (n < row.offset || n >= row.offset + row.count) {
+                ASSERT_EQ(sample, kGuard) << "sample " << n;
+            } else if (row.mute == 0) {
+                ASSERT_EQ(sample, 0.0f) << "sample " << n;
+            } else {
+                ASSERT_LE(std::fabs(sample), 1.0f) << "sample " << n;
+            }
+        }
     }
 }
 

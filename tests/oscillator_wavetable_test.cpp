@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/literal_reference.h"
 #include "oscillator/wavetables.h"
 #include "support/oscillator_rig.h"
 #include "wave/wave_text.h"
 
 namespace {
 
-using corvane::HarmonicLevels;
 using corvane::kTableCount;
 using corvane::kTableLength;
 using corvane::OscillatorModule;
@@ -32,37 +32,13 @@ uint32_t bitsOf(float value) {
     return bits;
 }
 
-float floatOfBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// The tables as the formula defines them, evaluated term by term.
-WavetableSet literalTables(const std::string& text) {
-    HarmonicLevels levels{};
-    corvane::parseWaveText(levels, text);
-    const int sounding[kTableCount] = {31, 24, 16, 8, 2, 2};
-    const double radiansPerStep = static_cast<double>(floatOfBits(0x3C490FDB));
-    WavetableSet tables{};
-    for (std::size_t t = 0; t < kTableCount; ++t) {
-        for (std::size_t i = 0; i < kTableLength; ++i) {
-            float entry = 0.0f;
-            for (int j = 0; j < 31; ++j) {
-                float level = j < sounding[t] ? levels[static_cast<std::size_t>(j)].level : 50.0f;
-                if (!std::isfinite(level)) {
-                    level = 50.0f;
-                }
-                const float scaled = level * -0.01f;
-                const double amplitude = (static_cast<double>(scaled) + 0.5) * 0.5;
-                const double argument = static_cast<double>(j + 1) * radiansPerStep * i;
-                entry =
-                    static_cast<float>(static_cast<double>(entry) + std::sin(argument) * amplitude);
-            }
-            tables[t][i] = entry;
-        }
-    }
-    return tables;
+// The tables and differences as the formula defines them, evaluated term by
+// term by the literal rebuild.
+corvane::literal::LiteralOscillator literalTables(const std::string& text) {
+    corvane::literal::LiteralOscillator literal;
+    corvane::literal::buildInitialTables(literal, corvane::HarmonicAmplitudes{});
+    corvane::literal::buildTables(literal, text.c_str());
+    return literal;
 }
 
 class WavetableTest : public ::testing::Test {
@@ -140,12 +116,15 @@ TEST_F(WavetableTest, TablesMatchTheFormulaBitForBit) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         rig_.setShape(text);
-        const WavetableSet expected = literalTables(text);
+        const corvane::literal::LiteralOscillator expected = literalTables(text);
         const WavetableSet actual = tables();
+        const WavetableSet actualDifferences = differences();
         for (std::size_t t = 0; t < kTableCount; ++t) {
             for (std::size_t i = 0; i < kTableLength; ++i) {
-                ASSERT_EQ(bitsOf(actual[t][i]), bitsOf(expected[t][i]))
+                ASSERT_EQ(bitsOf(actual[t][i]), bitsOf(expected.tables[t][i]))
                     << "table " << t << " entry " << i;
+                ASSERT_EQ(bitsOf(actualDifferences[t][i]), bitsOf(expected.differenceTables[t][i]))
+                    << "difference table " << t << " entry " << i;
             }
         }
         expectDifferencesMatch();
