@@ -46,9 +46,24 @@ class PanelPaint : public ::testing::Test {
 
     // The calls from the line start (inclusive) to the preset name (exclusive).
     std::vector<std::string> barCalls() const {
-        const int start = surface.find("createBrush", surface.find("textAlign")) + 1;
+        const int align = surface.find("textAlign");
+        const int brush = align < 0 ? -1 : surface.find("createBrush", align);
         const int end = surface.find("text 10 ");
-        return std::vector<std::string>(surface.log.begin() + start, surface.log.begin() + end);
+        if (brush < 0 || end <= brush) {
+            ADD_FAILURE() << "no brush B before the preset name";
+            return {};
+        }
+        return std::vector<std::string>(surface.log.begin() + brush + 1, surface.log.begin() + end);
+    }
+
+    // The line `after` lines past the first one that starts with prefix, or a
+    // note naming the prefix, which no comparison matches.
+    std::string lineFrom(const std::string& prefix, int after = 0) const {
+        const int at = surface.find(prefix);
+        if (at < 0 || at + after >= static_cast<int>(surface.log.size())) {
+            return "(no line " + std::to_string(after) + " after one starting \"" + prefix + "\")";
+        }
+        return surface.log[static_cast<std::size_t>(at + after)];
     }
 
     FakeEditorHost host;
@@ -133,7 +148,7 @@ TEST_F(PanelPaint, GradientRunsFromTheCentreLineToTheBarsEnd) {
     EXPECT_EQ(centre.alpha, 0);
     EXPECT_EQ(end.alpha, 0);
     // A silent bar still hands over its empty gradient.
-    EXPECT_EQ(surface.log[surface.find("gradient")], "gradient 2 1 8 50 11 50 rect 0 1");
+    EXPECT_EQ(lineFrom("gradient"), "gradient 2 1 8 50 11 50 rect 0 1");
     // The arguments live in the panel: the last bar's are still there.
     EXPECT_EQ(panel.gradientVertices[0].x, 143);
     EXPECT_EQ(panel.gradientVertices[1].x, 146);
@@ -191,10 +206,8 @@ TEST_F(PanelPaint, TheStatusNumbersAreShownPlusOne) {
         panel.shownHarmonic = row.harmonic;
         panel.shownLevel = row.level;
         paint();
-        EXPECT_EQ(surface.log[surface.find("text 70 88")],
-                  std::string("text 70 88 ") + row.harmonicText);
-        EXPECT_EQ(surface.log[surface.find("text 120 88")],
-                  std::string("text 120 88 ") + row.levelText);
+        EXPECT_EQ(lineFrom("text 70 88"), std::string("text 70 88 ") + row.harmonicText);
+        EXPECT_EQ(lineFrom("text 120 88"), std::string("text 120 88 ") + row.levelText);
     }
 }
 
@@ -235,7 +248,7 @@ TEST_F(PanelPaint, FarOffPlacesSaturateInEveryStyle) {
         }
     }
     // The line start of pair 0 saturates too.
-    EXPECT_EQ(surface.log[surface.find("textAlign") + 5], "moveTo 2147483647 -2147483648");
+    EXPECT_EQ(lineFrom("textAlign", 5), "moveTo 2147483647 -2147483648");
 }
 
 TEST_F(PanelPaint, AnEmptyViewDrawsEverythingAtTheOrigin) {

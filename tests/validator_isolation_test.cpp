@@ -87,20 +87,24 @@ corvane::validate::CheckOutcome runHere(const corvane::validate::Check& check,
 
 TEST(ValidatorIsolation, ReportsACrashOrHangWithItsStepAndSeed) {
     // Under a sanitizer a crash ends in its report and an abort instead.
+    // The crash comes long before its time limit, however busy the machine;
+    // the hang waits out a short one.
     const struct {
         corvane::validate::Check check;
+        double seconds;  // the check's time limit
         const char* start;
         const char* end;
     } rows[] = {
-        {{"crasher", "", crashes}, "FAILED  crasher: ", " at step poke #3 (7), seed 9"},
+        {{"crasher", "", crashes}, 60.0, "FAILED  crasher: ", " at step poke #3 (7), seed 9"},
         {{"hanger", "", hangs},
-         "FAILED  hanger: hung for more than 1 s",
+         0.2,
+         "FAILED  hanger: hung for more than 0.2 s",
          " at step wait #5 (0), seed 9"},
     };
     for (const auto& row : rows) {
         corvane::validate::ValidateOptions options;
         options.seed = 9;
-        options.secondsPerCheck = 1.0;
+        options.secondsPerCheck = row.seconds;
         const corvane::validate::ChildResult result =
             corvane::validate::runIsolated(row.check, options, {}, runHere);
         EXPECT_FALSE(result.passed);

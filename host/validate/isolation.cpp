@@ -44,6 +44,13 @@ double secondsFor(const ValidateOptions& options) {
     return options.quick ? kQuickSecondsPerCheck : kDefaultSecondsPerCheck;
 }
 
+constexpr std::size_t kHangRoom = 64;
+
+// "hung for more than 0.25 s": a time limit below a second keeps its fraction.
+void describeHang(char (&how)[kHangRoom], double seconds) {
+    std::snprintf(how, sizeof how, "hung for more than %g s", seconds);
+}
+
 // The line for a check that did not finish; plain formatting that a signal
 // handler may use.
 int formatEndLine(char* buffer, std::size_t size, const char* name, const char* how,
@@ -111,8 +118,8 @@ void watch(unsigned generation, double seconds) {
                               std::chrono::duration<double>(seconds));
     while (guardActive && guardGeneration == generation) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            char how[96];
-            std::snprintf(how, sizeof how, "hung for more than %.0f s", seconds);
+            char how[kHangRoom];
+            describeHang(how, seconds);
             endGuarded(how, kChildHung);
         }
         std::this_thread::sleep_for(kWatchInterval);
@@ -256,8 +263,8 @@ ChildResult runIsolated(const Check& check, const ValidateOptions& options, cons
         output.pop_back();
     }
     if (hung) {
-        char how[64];
-        std::snprintf(how, sizeof how, "hung for more than %.0f s", seconds);
+        char how[kHangRoom];
+        describeHang(how, seconds);
         result.line = endLine(check, how, last, options.seed);
     } else if (WIFSIGNALED(status)) {
         result.line = endLine(check, std::string("crashed with ") + signalName(WTERMSIG(status)),

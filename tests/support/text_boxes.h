@@ -4,6 +4,7 @@
 // outside these boxes leaves the texts out whatever fonts a machine has.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -67,12 +68,19 @@ class TextBoxRecorder final : public platform::DrawingSurface {
     void textOut(int32_t x, int32_t y, const char* text, int32_t length) override {
         if (text != nullptr && length > 0) {
             const TextExtent extent = measure_(text, length);
-            boxes.push_back(platform::Rect{x, y, x + extent.width, y + extent.height});
+            boxes.push_back(
+                platform::Rect{x, y, farEdge(x, extent.width), farEdge(y, extent.height)});
         }
         surface_.textOut(x, y, text, length);
     }
 
   private:
+    // A text may start anywhere, up to the coordinate limits.
+    static int32_t farEdge(int32_t start, int32_t extent) {
+        const int64_t edge = static_cast<int64_t>(start) + extent;
+        return static_cast<int32_t>(std::clamp<int64_t>(edge, INT32_MIN, INT32_MAX));
+    }
+
     platform::DrawingSurface& surface_;
     Measure measure_;
 };
