@@ -1,7 +1,8 @@
 // The Windows build's real pop-up menus: a shown top-level window owns them,
 // TrackPopupMenu runs inside the mouse-down, and a helper thread picks an item
 // with the keyboard once the pop-up is on screen. Needs a display (Xvfb under
-// wine); without one the tests are skipped.
+// wine); without one the tests skip, which fails the run unless
+// CORVANE_ALLOW_SKIPS=1.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
