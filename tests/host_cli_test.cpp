@@ -113,7 +113,8 @@ TEST_F(HostProgram, RendersACompleteFloatWaveFileAndNothingElse) {
     constexpr std::uint32_t kSamples = 2400;  // 0.05 s at 48000 Hz
     const ProgramRun result = run("render --seconds 0.05 --pitch-from 0 --pitch-to 0.9 -o out.wav");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(filesInWork(), 1u);
 
     const std::string wav = readFile(work / "out.wav");
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"move 10 ten", "'ten'"}, BadCall{"release now", "no arguments"},
                       BadCall{"drag 1 2 3 4 0", "STEPS"}, BadCall{"wave", "wave TEXT"},
                       BadCall{"paint", "paint FILE.png"}, BadCall{"render", "FILE.wav"},
-                      BadCall{"render --rate 8000 out.wav", "--rate"},
+                      BadCall{"render --rate 7999 out.wav", "--rate"},
                       BadCall{"render --seconds 0 out.wav", "--seconds"},
                       BadCall{"paint no/such/dir/face.png", "no/such/dir/face.png"},
                       BadCall{"menu Tools/Reset", "no menu button 'Tools'"},

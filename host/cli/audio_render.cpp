@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "cli/interrupt_cleanup.h"
+#include "cli/progress_line.h"
 #include "cli/wav_file.h"
 
 namespace corvane::host {
 namespace {
 
-constexpr float kSyncHigh = 0.5f;  // 5 V
-constexpr float kSyncLow = -0.5f;  // -5 V: each rise to kSyncHigh crosses zero
+constexpr float kSyncHigh = 0.5f;   // 5 V
+constexpr float kSyncLow = -0.5f;   // -5 V: each rise to kSyncHigh crosses zero
+constexpr float kFullScale = 1.0f;  // 0 dBFS
+// Samples gathered before they go to the file: small blocks cost little more
+// than the module's own work.
+constexpr std::size_t kChunkSamples = 16384;
 
 // The pins the render drives, by the names the module gives them.
 struct RenderPins {
@@ -76,12 +83,24 @@ void drivePins(AudioSession& session, const RenderSettings& settings, const Rend
     }
 }
 
+// Apart from the render loop, so that the running maximum stays in a register
+// rather than beside the loop's many other values on the stack.
+[[gnu::noinline]] float largestMagnitude(const float* samples, std::size_t count) {
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float magnitude = std::fabs(samples[i]);
+        largest = magnitude > largest ? magnitude : largest;
+    }
+    return largest;
+}
+
 }  // namespace
 
-int64_t renderAudio(AudioSession& session, const RenderSettings& settings, std::string& error) {
+bool renderAudio(AudioSession& session, const RenderSettings& settings, RenderResult& result,
+                 std::string& error) {
     RenderPins pins;
     if (!findPins(session, settings, pins, error)) {
-        return -1;
+        return false;
     }
     drivePins(session, settings, pins);
 
@@ -89,12 +108,31 @@ int64_t renderAudio(AudioSession& session, const RenderSettings& settings, std::
         std::max<int64_t>(1, std::llround(settings.seconds * settings.sampleRate));
     const int64_t lastBlockStart = (total - 1) / settings.blockSize * settings.blockSize;
     WavFile file;
-    if (!file.create(settings.output, settings.sampleRate, error)) {
-        return -1;
+    if (!file.create(settings.output, settings.sampleRate, static_cast<uint64_t>(total), error)) {
+        return false;
     }
+    result.shownName = file.shownName();
     float* pitch = session.signal(pins.pitch);
     float* sync = pins.sync >= 0 ? session.signal(pins.sync) : nullptr;
     const float* output = session.signal(pins.output);
+    ProgressLine progress("render", settings.quiet);
+    std::vector<float> chunk(kChunkSamples + static_cast<std::size_t>(settings.blockSize));
+    std::size_t gathered = 0;
+    float peak = 0.0f;
+    // Hands the gathered samples on; false with the reason when that fails.
+    const auto pass = [&](int64_t done) {
+        peak = std::max(peak, largestMagnitude(chunk.data(), gathered));
+        if (!file.write(chunk.data(), gathered, error)) {
+            return false;
+        }
+        gathered = 0;
+        if (pipeSignalled()) {
+            error = "stopped by SIGPIPE; nothing written";
+            return false;
+        }
+        progress.update(done, total);
+        return true;
+    };
     for (int64_t start = 0; start < total; start += settings.blockSize) {
         const auto count =
             static_cast<int32_t>(std::min<int64_t>(settings.blockSize, total - start));
@@ -110,22 +148,52 @@ int64_t renderAudio(AudioSession& session, const RenderSettings& settings, std::
             fillSync(sync, count, start, settings);
         }
         session.process(0, count);
-        if (!file.write(output, static_cast<std::size_t>(count), error)) {
-            return -1;
+        float* const into = chunk.data() + gathered;
+        for (int32_t i = 0; i < count; ++i) {
+            into[i] = output[i];
+        }
+        gathered += static_cast<std::size_t>(count);
+        if (gathered >= kChunkSamples && !pass(start + count)) {
+            return false;
         }
     }
-    if (!file.commit(error)) {
-        return -1;
+    if (!pass(total)) {
+        return false;
     }
-    return total;
+    progress.clear();
+    if (!file.commit(error)) {
+        return false;
+    }
+    result.samples = total;
+    result.peak = peak;
+    return true;
 }
 
-std::string renderSummary(const RenderSettings& settings, int64_t samples) {
-    char line[64];
-    std::snprintf(line, sizeof line, ": %.3f s, %lld samples at %d Hz",
-                  static_cast<double>(samples) / settings.sampleRate,
-                  static_cast<long long>(samples), settings.sampleRate);
-    return "wrote " + settings.output + line;
+std::string renderSummary(const RenderSettings& settings, const RenderResult& result) {
+    char line[160];
+    std::snprintf(line, sizeof line, ": %.3f s at %d Hz (%lld samples), peak ",
+                  static_cast<double>(result.samples) / settings.sampleRate, settings.sampleRate,
+                  static_cast<long long>(result.samples));
+    std::string summary = "wrote " + result.shownName;
+    if (!settings.preset.empty()) {
+        summary += " (preset '" + settings.preset + "')";
+    }
+    summary += line;
+    if (result.peak > 0.0f) {
+        char decibels[32];
+        std::snprintf(decibels, sizeof decibels, "%+.1f dBFS", 20.0 * std::log10(result.peak));
+        summary += decibels;
+    } else {
+        summary += "-inf dBFS (silence)";
+    }
+    if (result.peak > kFullScale) {
+        summary += "; warning: above full scale, it clips wherever it is played or converted";
+    }
+    return summary;
+}
+
+bool renderClips(const RenderResult& result) {
+    return result.peak > kFullScale;
 }
 
 }  // namespace corvane::host
