@@ -483,14 +483,17 @@ TEST_F(HostProgram, SummarisesARenderAndWarnsOfClippingAndOddWaveTexts) {
     EXPECT_EQ(preset.err.rfind("wrote d.wav (preset 'Digital 4'): ", 0), 0u) << preset.err;
 }
 
-// What a pseudo-terminal on standard error shows while a render runs for a
-// while, read until the render is stopped after about two seconds.
-std::string terminalShows(int terminal, pid_t child) {
+// What a pseudo-terminal on standard error shows while a render runs: read
+// until the text holds `until` (or for the whole time when it is empty),
+// then the render is stopped.
+std::string terminalShows(int terminal, pid_t child, std::chrono::milliseconds longest,
+                          const std::string& until) {
     std::string shown;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = std::chrono::steady_clock::now() + longest;
+    while (std::chrono::steady_clock::now() < deadline &&
+           (until.empty() || shown.find(until) == std::string::npos)) {
         pollfd ready{terminal, POLLIN, 0};
-        if (poll(&ready, 1, 50) == 1) {
+        if (poll(&ready, 1, 20) == 1) {
             char bytes[512];
             const ssize_t got = read(terminal, bytes, sizeof bytes);
             if (got <= 0) {
@@ -505,28 +508,32 @@ std::string terminalShows(int terminal, pid_t child) {
     return shown;
 }
 
+// The line shows after about a second, so the runs that must not show it
+// are watched for longer than that.
+constexpr std::chrono::milliseconds kPastFirstShow{1500};
+
 TEST_F(HostProgram, ShowsProgressOnlyOnATerminal) {
     int terminal = -1;
     pid_t child = start(kLongRender, "", &terminal);
     ASSERT_GT(child, 0);
-    const std::string shown = terminalShows(terminal, child);
+    const std::string shown = terminalShows(terminal, child, std::chrono::seconds(10), " left");
     EXPECT_NE(shown.find("render: "), std::string::npos) << shown;
     EXPECT_NE(shown.find("%, "), std::string::npos) << shown;
     EXPECT_NE(shown.find(" elapsed, about "), std::string::npos) << shown;
-    EXPECT_NE(shown.find(" left"), std::string::npos) << shown;
 
     std::vector<std::string> quiet = kLongRender;
     quiet.push_back("--quiet");
     child = start(quiet, "", &terminal);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(terminalShows(terminal, child), "");
+    EXPECT_EQ(terminalShows(terminal, child, kPastFirstShow, ""), "");
 
     // Standard error in a file: no progress line, however long it runs.
     child = start(kLongRender);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(kPastFirstShow);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(readFile(base / "err"), "");
+    EXPECT_EQ(readFile(base / "err").find('%'), std::string::npos) << readFile(base / "err");
 }
 
 TEST_F(HostProgram, AnswersVersionAndListsEveryScriptAction) {

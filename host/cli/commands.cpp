@@ -37,7 +37,7 @@ const std::vector<CommandInfo>& commandTable() {
          1,
          runPanel},
         {"play",
-         "play [MODULE] SCRIPT [--scale K]",
+         "play [MODULE] SCRIPT [--scale K] [--quiet]",
          "replay an editing session on the panel, one action a line (SCRIPT - reads stdin)",
          {
              {"--scale", "K", "enlargement of the pictures that paint lines write (default 4)"},
@@ -54,7 +54,7 @@ const std::vector<CommandInfo>& commandTable() {
          1,
          runMenus},
         {"sheet",
-         "sheet [MODULE] [--columns N] [--scale K] -o FILE.png",
+         "sheet [MODULE] [--columns N] [--scale K] [--quiet] -o FILE.png",
          "paint the panel with every preset and write them in a grid as one PNG picture",
          {
              {"-o", "FILE.png", "the file to write (required)"},
