@@ -83,14 +83,14 @@ bool flushStandardOutput(std::string& error) {
         const int recorded = watched->takeFailure();
         failure = recorded != 0 ? recorded : failure;
     }
-    if (failure == 0 && (std::ferror(stdout) || !std::cout.good())) {
-        failure = EIO;
-    }
-    if (failure == 0 || reported) {
+    const bool failedUnseen = std::ferror(stdout) || !std::cout.good();
+    if ((failure == 0 && !failedUnseen) || reported) {
         return true;
     }
     reported = true;
-    error = std::string("cannot write standard output: ") + std::strerror(failure);
+    // A failure of a direct write to stdout leaves only its mark, not its reason.
+    error = std::string("cannot write standard output: ") +
+            (failure != 0 ? std::strerror(failure) : "a write failed");
     return false;
 }
 
