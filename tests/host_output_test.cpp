@@ -213,14 +213,22 @@ TEST_F(HostProgram, WritesIntoAFifoForItsReader) {
 }
 
 TEST_F(HostProgram, RefusesAFileItMayNotWriteAndLeavesIt) {
-    if (runningAsRoot()) {
-        GTEST_SKIP() << "root may write to any file";
-    }
     std::ofstream(work / "locked.wav") << "locked";
-    fs::permissions(work / "locked.wav", fs::perms::owner_read);
-    const ProgramRun result = run(std::string(kShortRender) + " -o locked.wav");
+    fs::permissions(work / "locked.wav",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Root may write to any file: it runs the program as nobody, in a
+    // directory that nobody may write to as well.
+    std::string asUser;
+    if (runningAsRoot()) {
+        fs::permissions(base, fs::perms::all);
+        fs::permissions(work, fs::perms::all);
+        asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    const ProgramRun result = runShell(asUser + "$HOST " + kShortRender + " -o locked.wav");
     EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("'locked.wav': Permission denied"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(work / "locked.wav"), "locked");
+    EXPECT_EQ(filesInWork(), 1u);
 }
 
 TEST_F(HostProgram, TakesOutputNamesAsLongAsTheDirectoryAllows) {
