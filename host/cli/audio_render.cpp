@@ -83,15 +83,28 @@ void drivePins(AudioSession& session, const RenderSettings& settings, const Rend
     }
 }
 
-// Apart from the render loop, so that the running maximum stays in a register
-// rather than beside the loop's many other values on the stack.
-[[gnu::noinline]] float largestMagnitude(const float* samples, std::size_t count) {
+float largestMagnitude(const float* samples, std::size_t count) {
     float largest = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const float magnitude = std::fabs(samples[i]);
         largest = magnitude > largest ? magnitude : largest;
     }
     return largest;
+}
+
+// Hands gathered samples to the file; false with the reason when that fails
+// or a SIGPIPE asked to stop.
+bool passChunk(WavFile& file, const float* samples, std::size_t count, float& peak,
+               std::string& error) {
+    peak = std::max(peak, largestMagnitude(samples, count));
+    if (!file.write(samples, count, error)) {
+        return false;
+    }
+    if (pipeSignalled()) {
+        error = "stopped by SIGPIPE; nothing written";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -117,26 +130,15 @@ bool renderAudio(AudioSession& session, const RenderSettings& settings, RenderRe
     const float* output = session.signal(pins.output);
     ProgressLine progress("render", settings.quiet);
     std::vector<float> chunk(kChunkSamples + static_cast<std::size_t>(settings.blockSize));
-    std::size_t gathered = 0;
+    float* const gather = chunk.data();
+    std::size_t gathered = 0;  // a local, so that it stays in a register across the calls
     float peak = 0.0f;
-    // Hands the gathered samples on; false with the reason when that fails.
-    const auto pass = [&](int64_t done) {
-        peak = std::max(peak, largestMagnitude(chunk.data(), gathered));
-        if (!file.write(chunk.data(), gathered, error)) {
-            return false;
-        }
-        gathered = 0;
-        if (pipeSignalled()) {
-            error = "stopped by SIGPIPE; nothing written";
-            return false;
-        }
-        progress.update(done, total);
-        return true;
-    };
-    for (int64_t start = 0; start < total; start += settings.blockSize) {
-        const auto count =
-            static_cast<int32_t>(std::min<int64_t>(settings.blockSize, total - start));
-        if (settings.sweep) {
+    const int32_t blockSize = settings.blockSize;
+    const bool sweep = settings.sweep;
+    const bool syncing = settings.syncHz > 0.0;
+    for (int64_t start = 0; start < total; start += blockSize) {
+        const auto count = static_cast<int32_t>(std::min<int64_t>(blockSize, total - start));
+        if (sweep) {
             // The first block plays the start pitch, the last one the end pitch.
             const double progress =
                 lastBlockStart > 0 ? static_cast<double>(start) / lastBlockStart : 0.0;
@@ -144,20 +146,23 @@ bool renderAudio(AudioSession& session, const RenderSettings& settings, RenderRe
                 settings.pitchFrom + (settings.pitchTo - settings.pitchFrom) * progress;
             std::fill(pitch, pitch + count, static_cast<float>(value));
         }
-        if (settings.syncHz > 0.0) {
+        if (syncing) {
             fillSync(sync, count, start, settings);
         }
         session.process(0, count);
-        float* const into = chunk.data() + gathered;
         for (int32_t i = 0; i < count; ++i) {
-            into[i] = output[i];
+            gather[gathered + static_cast<std::size_t>(i)] = output[i];
         }
         gathered += static_cast<std::size_t>(count);
-        if (gathered >= kChunkSamples && !pass(start + count)) {
-            return false;
+        if (gathered >= kChunkSamples) {
+            if (!passChunk(file, gather, gathered, peak, error)) {
+                return false;
+            }
+            gathered = 0;
+            progress.update(start + count, total);
         }
     }
-    if (!pass(total)) {
+    if (!passChunk(file, gather, gathered, peak, error)) {
         return false;
     }
     progress.clear();
