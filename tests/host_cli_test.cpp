@@ -3,71 +3,22 @@
 #ifndef _WIN32
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/host_program.h"
 #include "wave/wave_text.h"
 
 namespace corvane::host {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-class HostProgram : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/corvane-host-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base = pattern;
-        work = base / "work";
-        fs::create_directory(work);
-    }
-    void TearDown() override { fs::remove_all(base); }
-
-    // Runs the program in the work directory; its output is kept outside it.
-    ProgramRun run(const std::string& arguments) const {
-        const fs::path program = fs::path(CORVANE_MODULE_PATH).parent_path() / "corvane-host";
-        const std::string command = "cd '" + work.string() + "' && '" + program.string() + "' " +
-                                    arguments + " >'" + (base / "out").string() + "' 2>'" +
-                                    (base / "err").string() + "'";
-        ProgramRun result;
-        const int status = std::system(command.c_str());
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = readFile(base / "out");
-        result.err = readFile(base / "err");
-        return result;
-    }
-
-    void writeWorkFile(const std::string& name, const std::string& content) const {
-        std::ofstream(work / name, std::ios::binary) << content;
-    }
-
-    std::size_t filesInWork() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(work), fs::directory_iterator()));
-    }
-
-    fs::path base;
-    fs::path work;
-};
+using testing::HostProgram;
+using testing::ProgramRun;
+using testing::readFile;
 
 struct BadCall {
     const char* arguments;
@@ -113,7 +64,8 @@ TEST_F(HostProgram, RendersACompleteFloatWaveFileAndNothingElse) {
     constexpr std::uint32_t kSamples = 2400;  // 0.05 s at 48000 Hz
     const ProgramRun result = run("render --seconds 0.05 --pitch-from 0 --pitch-to 0.9 -o out.wav");
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1) << result.out;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     EXPECT_EQ(filesInWork(), 1u);
 
     const std::string wav = readFile(work / "out.wav");
@@ -225,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"move 10 ten", "'ten'"}, BadCall{"release now", "no arguments"},
                       BadCall{"drag 1 2 3 4 0", "STEPS"}, BadCall{"wave", "wave TEXT"},
                       BadCall{"paint", "paint FILE.png"}, BadCall{"render", "FILE.wav"},
-                      BadCall{"render --rate 8000 out.wav", "--rate"},
+                      BadCall{"render --rate 7999 out.wav", "--rate"},
                       BadCall{"render --seconds 0 out.wav", "--seconds"},
                       BadCall{"paint no/such/dir/face.png", "no/such/dir/face.png"},
                       BadCall{"menu Tools/Reset", "no menu button 'Tools'"},

@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Digital/Digital 9", 0, "no item 'Digital 9' in the menu/Digital"},
                       PathCase{"_none_", 0, "'_none_' in the menu is grayed"},
                       PathCase{"Digital", 0, "opens a submenu"},
-                      PathCase{"Sine/Loud", 0, "no item 'Sine'"}));
+                      PathCase{"Sine/Loud", 0, "'Sine' in the menu is not a submenu"},
+                      PathCase{"Digital/Digital 1/", 0, "'Digital 1' in the menu/Digital is not"}));
 
 TEST(HostMenuWindow, CopiesTheTrackedMenuAndAnswersWithTheChoice) {
     const CorvaneMenuItem digital[] = {{"Digital 1", 50, 0, nullptr}};

@@ -10,13 +10,22 @@
 
 namespace corvane::host {
 
-// Sets "shape" (when the settings carry a wave), "Mute", "Pitch" and "Sync",
-// then plays settings.seconds at the session's rate and block size. The
-// session's own rate and block size must be the settings'. Returns the
-// number of samples written, or -1 with a one-line reason.
-int64_t renderAudio(AudioSession& session, const RenderSettings& settings, std::string& error);
+struct RenderResult {
+    int64_t samples = 0;
+    float peak = 0.0f;      // the largest magnitude, 1 at full scale
+    std::string shownName;  // the output as messages name it
+};
 
-// "wrote FILE: 2.000 s, 96000 samples at 48000 Hz"
-std::string renderSummary(const RenderSettings& settings, int64_t samples);
+// Sets "shape" (when the settings carry a wave), "Mute", "Pitch" and "Sync",
+// then plays settings.seconds at the session's rate and block size, with a
+// progress line while it runs long. The session's own rate and block size
+// must be the settings'. Fails with a one-line reason.
+bool renderAudio(AudioSession& session, const RenderSettings& settings, RenderResult& result,
+                 std::string& error);
+
+// "wrote FILE: 2.000 s at 48000 Hz (96000 samples), peak -0.4 dBFS", with a
+// warning when the peak is above full scale.
+std::string renderSummary(const RenderSettings& settings, const RenderResult& result);
+bool renderClips(const RenderResult& result);
 
 }  // namespace corvane::host

@@ -39,6 +39,9 @@ bool parseArguments(const std::vector<std::string>& arguments,
                 return false;
             }
             parsed.positionals.push_back(argument);
+            if (parsed.options.empty()) {
+                parsed.leadingPositionals = parsed.positionals.size();
+            }
             continue;
         }
         const std::size_t equals = argument.find('=');

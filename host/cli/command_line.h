@@ -19,6 +19,7 @@ struct OptionInfo {
 struct ParsedArguments {
     std::vector<std::string> positionals;
     std::vector<std::pair<std::string, std::string>> options;  // in the order given
+    std::size_t leadingPositionals = 0;  // the positionals before the first option
 
     bool has(std::string_view name) const;
     // Null when the option was not given.

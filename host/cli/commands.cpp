@@ -4,32 +4,22 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/play_script.h"
+#include "cli/render_settings.h"
+#include "cli/standard_output.h"
+
 namespace corvane::host {
 namespace {
+
+constexpr std::string_view kVersion = "1.0";
 
 int runHelp(const ParsedArguments& arguments, const ProgramContext& context);
 
 const std::vector<CommandInfo>& commandTable() {
     static const std::vector<CommandInfo> table = {
         {"info", "info [MODULE]", "show the module's properties and its pins", {}, 1, runInfo},
-        {"render",
-         "render [MODULE] [OPTIONS] -o FILE.wav",
-         "play the module and write its output as a 32-bit float WAV file",
-         {
-             {"-o", "FILE.wav", "the file to write (required)"},
-             {"--wave", "TEXT", "wave text for the \"shape\" pin (default: the pin stays empty)"},
-             {"--wave-file", "FILE", "take the wave text from the first line of FILE"},
-             {"--preset", "NAME", "load a preset through the panel's Wave menu (\"Saw 1\")"},
-             {"--pitch", "P", "constant pitch, a signal value from -1 to 1 (default 0.5 = 440 Hz)"},
-             {"--pitch-from", "P", "start of a pitch sweep, changed linearly per block"},
-             {"--pitch-to", "P", "end of the pitch sweep"},
-             {"--seconds", "S", "duration, above 0 and at most 600 (default 2)"},
-             {"--rate", "HZ", "sample rate, 8000 to 384000 (default 48000)"},
-             {"--block", "N", "samples per process call, 1 to 8192 (default 64)"},
-             {"--mute", "0|1", "the \"Mute\" pin: 1 sounds, 0 writes silence (default 1)"},
-             {"--sync-hz", "F", "drive \"Sync\" with a square wave of F Hz (rising through zero)"},
-         },
-         1,
+        {"render", "render [MODULE] [OPTIONS] -o FILE.wav",
+         "play the module and write its output as a 32-bit float WAV file", renderOptions(), 1,
          runRender},
         {"panel",
          "panel [MODULE] [OPTIONS] -o FILE.png",
@@ -42,14 +32,16 @@ const std::vector<CommandInfo>& commandTable() {
              {"--style", "1..5", "choose a display style through Mode/Display (1 Gradient)"},
              {"--size", "WxH", "paint the panel at this size (default: the size it asks for)"},
              {"--scale", "K", "enlarge each pixel to K x K, 1 to 16 (default 4)"},
+             {"--quiet", "", "no line saying what was written"},
          },
          1,
          runPanel},
         {"play",
-         "play [MODULE] SCRIPT [--scale K]",
+         "play [MODULE] SCRIPT [--scale K] [--quiet]",
          "replay an editing session on the panel, one action a line (SCRIPT - reads stdin)",
          {
              {"--scale", "K", "enlargement of the pictures that paint lines write (default 4)"},
+             {"--quiet", "", "no progress line and no lines saying what was written"},
          },
          2,
          runPlay},
@@ -62,12 +54,13 @@ const std::vector<CommandInfo>& commandTable() {
          1,
          runMenus},
         {"sheet",
-         "sheet [MODULE] [--columns N] [--scale K] -o FILE.png",
+         "sheet [MODULE] [--columns N] [--scale K] [--quiet] -o FILE.png",
          "paint the panel with every preset and write them in a grid as one PNG picture",
          {
              {"-o", "FILE.png", "the file to write (required)"},
              {"--columns", "N", "panels a row, 1 to 32 (default 5)"},
              {"--scale", "K", "enlarge each pixel to K x K, 1 to 4 (default 2)"},
+             {"--quiet", "", "no progress line and no line saying what was written"},
          },
          1,
          runSheet},
@@ -105,9 +98,9 @@ void printUsage(std::ostream& out) {
     for (const CommandInfo& command : commandTable()) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
-    out << "\nMODULE defaults to \"QUL Corvane_B.so\" next to the program.\n"
-           "\"corvane-host help COMMAND\" or \"corvane-host COMMAND --help\" lists a command's "
-           "options.\n";
+    out << "\nMODULE defaults to \"QUL Corvane_B.so\" next to the program. An output FILE of -\n"
+           "is standard output. \"corvane-host help COMMAND\" or \"corvane-host COMMAND --help\"\n"
+           "lists a command's options; \"corvane-host --version\" shows the version.\n";
 }
 
 void printCommandHelp(const CommandInfo& command, std::ostream& out) {
@@ -120,6 +113,9 @@ void printCommandHelp(const CommandInfo& command, std::ostream& out) {
         std::string left = std::string(option.name) + " " + std::string(option.valueName);
         left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
         out << "  " << left << option.help << "\n";
+    }
+    if (command.run == runPlay) {
+        out << "\n" << playActionHelp();
     }
 }
 
@@ -146,19 +142,26 @@ bool asksForHelp(const std::vector<std::string>& arguments) {
     return false;
 }
 
-}  // namespace
-
-void printError(std::string_view message) {
-    std::cerr << "corvane-host: " << message << std::endl;
+int finish(int status) {
+    std::string error;
+    if (!flushStandardOutput(error)) {
+        printError(error);
+        return status == kExitSuccess ? kExitFailure : status;
+    }
+    return status;
 }
 
-int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context) {
+int dispatch(const std::vector<std::string>& arguments, const ProgramContext& context) {
     if (arguments.empty()) {
         printUsage(std::cerr);
         return kExitUsage;
     }
     if (arguments[0] == "--help" || arguments[0] == "-h") {
         printUsage(std::cout);
+        return kExitSuccess;
+    }
+    if (arguments[0] == "--version") {
+        std::cout << "corvane-host " << kVersion << "\n";
         return kExitSuccess;
     }
     const CommandInfo* command = findCommand(arguments[0]);
@@ -178,6 +181,20 @@ int runProgram(const std::vector<std::string>& arguments, const ProgramContext& 
         return kExitUsage;
     }
     return command->run(parsed, context);
+}
+
+}  // namespace
+
+void printError(std::string_view message) {
+    std::cerr << "corvane-host: " << message << std::endl;
+}
+
+void printNote(std::string_view message) {
+    std::cerr << message << std::endl;
+}
+
+int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context) {
+    return finish(dispatch(arguments, context));
 }
 
 }  // namespace corvane::host

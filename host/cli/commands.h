@@ -29,6 +29,8 @@ struct CommandInfo {
 
 // The one-line error format of every command.
 void printError(std::string_view message);
+// A line of news on standard error (what was written), without the prefix.
+void printNote(std::string_view message);
 
 int runInfo(const ParsedArguments& arguments, const ProgramContext& context);
 int runRender(const ParsedArguments& arguments, const ProgramContext& context);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "core/audio_session.h"
 #include "core/module_library.h"
 
@@ -64,9 +65,12 @@ void printPin(const HostPin& pin) {
 }  // namespace
 
 int runInfo(const ParsedArguments& arguments, const ProgramContext& context) {
-    const std::string path =
-        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    std::string path;
     std::string error;
+    if (!readModulePath(arguments, 0, context, path, error)) {
+        printError("info: " + error);
+        return kExitUsage;
+    }
     const std::unique_ptr<ModuleLibrary> library = ModuleLibrary::open(path, error);
     if (library == nullptr) {
         printError("info: " + error);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/interrupt_cleanup.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ std::string defaultModulePath() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    corvane::host::installInterruptCleanup();
+    corvane::host::watchStandardOutput();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     corvane::host::ProgramContext context;
     context.defaultModulePath = defaultModulePath();

@@ -4,15 +4,19 @@
 
 #include "cli/commands.h"
 #include "cli/loaded_patch.h"
+#include "cli/option_values.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {
 
 int runMenus(const ParsedArguments& arguments, const ProgramContext& context) {
-    const std::string path =
-        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
-    LoadedPatch loaded;
+    std::string path;
     std::string error;
+    if (!readModulePath(arguments, 0, context, path, error)) {
+        printError("menus: " + error);
+        return kExitUsage;
+    }
+    LoadedPatch loaded;
     if (!loaded.open(path, AudioSettings(), error)) {
         printError("menus: " + error);
         return kExitFailure;

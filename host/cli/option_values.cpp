@@ -1,9 +1,9 @@
 // Option values: numbers in range, wave texts, sizes.
 #include "cli/option_values.h"
 
-#include <fstream>
 #include <sstream>
 
+#include "cli/line_reader.h"
 #include "core/number_text.h"
 
 namespace corvane::host {
@@ -17,22 +17,63 @@ std::string shortNumber(double value) {
 }
 
 bool readWaveFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "--wave-file: cannot read " + quoted(path);
+    LineReader file;
+    if (!file.open(path, error) || (!file.next(text, error) && !error.empty())) {
+        error = "--wave-file: " + error;
         return false;
     }
-    std::getline(file, text);
-    if (!text.empty() && text.back() == '\r') {
-        text.pop_back();
-    }
     return true;
+}
+
+// Why a text that failed to scan is no value: "'1e-400' underflows (too close to zero)".
+std::string notAValue(const std::string& text, NumberScan scan, const char* kind) {
+    switch (scan) {
+        case NumberScan::underflows:
+            return quoted(text) + " underflows: it is too close to zero to hold";
+        case NumberScan::overflows:
+            return quoted(text) + " overflows: it is too large to hold";
+        default:
+            return quoted(text) + " is not " + kind;
+    }
 }
 
 }  // namespace
 
 std::string quoted(const std::string& value) {
     return "'" + value + "'";
+}
+
+bool readModulePath(const ParsedArguments& arguments, std::size_t after,
+                    const ProgramContext& context, std::string& path, std::string& error) {
+    path = context.defaultModulePath;
+    if (arguments.positionals.size() <= after) {
+        return true;
+    }
+    // MODULE comes first: anything else before the options is a stray word.
+    if (arguments.leadingPositionals == 0) {
+        error = "unexpected argument " + quoted(arguments.positionals[0]) +
+                " (a MODULE comes right after the command)";
+        return false;
+    }
+    path = arguments.positionals[0];
+    return true;
+}
+
+bool readPresetOption(const ParsedArguments& arguments, std::string& preset, std::string& error) {
+    const std::string* name = arguments.value("--preset");
+    if (name == nullptr) {
+        return true;
+    }
+    if (arguments.has("--wave") || arguments.has("--wave-file")) {
+        error = "--preset cannot be given with --wave or --wave-file";
+        return false;
+    }
+    if (name->empty()) {
+        error = "--preset: a preset name is required (corvane-host menus --presets lists them)";
+        return false;
+    }
+    preset = *name;
+    return true;
 }
 
 bool readDecimalOption(const ParsedArguments& arguments, std::string_view name, double low,
@@ -42,8 +83,9 @@ bool readDecimalOption(const ParsedArguments& arguments, std::string_view name, 
         return true;
     }
     double value = 0.0;
-    if (!parseDecimal(*text, value)) {
-        error = std::string(name) + ": " + quoted(*text) + " is not a number";
+    const NumberScan scan = scanDecimal(*text, value);
+    if (scan != NumberScan::number) {
+        error = std::string(name) + ": " + notAValue(*text, scan, "a number");
         return false;
     }
     if ((lowIncluded ? value < low : value <= low) || value > high) {
@@ -62,8 +104,9 @@ bool readWholeOption(const ParsedArguments& arguments, std::string_view name, in
         return true;
     }
     int64_t value = 0;
-    if (!parseInteger(*text, value)) {
-        error = std::string(name) + ": " + quoted(*text) + " is not a whole number";
+    const NumberScan scan = scanInteger(*text, value);
+    if (scan != NumberScan::number) {
+        error = std::string(name) + ": " + notAValue(*text, scan, "a whole number");
         return false;
     }
     if (value < low || value > high) {

@@ -1,10 +1,12 @@
 // corvane-host panel: the editor panel's face as a PNG picture.
-#include <iostream>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/loaded_patch.h"
 #include "cli/option_values.h"
+#include "cli/output_file.h"
 #include "cli/png_file.h"
+#include "cli/wave_pairs.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {
@@ -23,27 +25,24 @@ struct PanelSettings {
     int32_t width = 0;   // 0: the size the panel asked for
     int32_t height = 0;
     int32_t scale = kDefaultScale;
-    std::string output;
+    bool quiet = false;
+    std::string output;  // "-" for standard output
 };
 
 bool readPanelSettings(const ParsedArguments& arguments, const ProgramContext& context,
                        PanelSettings& settings, std::string& error) {
-    settings.modulePath =
-        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    if (!readModulePath(arguments, 0, context, settings.modulePath, error)) {
+        return false;
+    }
     const std::string* output = arguments.value("-o");
     if (output == nullptr || output->empty()) {
         error = "-o: an output file is required";
         return false;
     }
     settings.output = *output;
-    if (const std::string* preset = arguments.value("--preset")) {
-        if (arguments.has("--wave") || arguments.has("--wave-file")) {
-            error = "--preset cannot be given with --wave or --wave-file";
-            return false;
-        }
-        settings.preset = *preset;
-    }
-    return readWaveOption(arguments, settings.hasWave, settings.waveText, error) &&
+    settings.quiet = arguments.has("--quiet");
+    return readPresetOption(arguments, settings.preset, error) &&
+           readWaveOption(arguments, settings.hasWave, settings.waveText, error) &&
            readWholeOption(arguments, "--style", 1, kStyleCount, settings.style, error) &&
            readSizeOption(arguments, "--size", kMaxPanelSide, settings.width, settings.height,
                           error) &&
@@ -66,10 +65,15 @@ int runPanel(const ParsedArguments& arguments, const ProgramContext& context) {
     }
     Patch& patch = *loaded.patch;
     if (settings.hasWave) {
+        const std::string warning = wavePairWarning(settings.waveText);
+        if (!warning.empty()) {
+            printError("panel: " + warning);
+        }
         patch.setShapeText(settings.waveText);
     }
     EditorSession& editor = patch.editor();
-    if ((!settings.preset.empty() && !loadPreset(editor, settings.preset, error)) ||
+    if ((!settings.preset.empty() &&
+         !loadPreset(editor, settings.preset, error, &settings.preset)) ||
         (settings.style != 0 && !chooseDisplayStyle(editor, settings.style, error))) {
         printError("panel: " + error);
         return kExitFailure;
@@ -82,9 +86,15 @@ int runPanel(const ParsedArguments& arguments, const ProgramContext& context) {
         printError("panel: " + error);
         return kExitFailure;
     }
-    std::cout << "wrote " << settings.output << ": " << image.width * settings.scale << "x"
-              << image.height * settings.scale << " pixels (a " << image.width << "x"
-              << image.height << " panel at scale " << settings.scale << ")" << std::endl;
+    if (!settings.quiet) {
+        const std::string preset =
+            settings.preset.empty() ? "" : " (preset '" + settings.preset + "')";
+        printNote("wrote " + shownOutputName(settings.output) + preset + ": " +
+                  std::to_string(image.width * settings.scale) + "x" +
+                  std::to_string(image.height * settings.scale) + " pixels (a " +
+                  std::to_string(image.width) + "x" + std::to_string(image.height) +
+                  " panel at scale " + std::to_string(settings.scale) + ")");
+    }
     return kExitSuccess;
 }
 

@@ -1,15 +1,18 @@
 // corvane-host play: replays an editing session on the panel, one action a
 // line, and writes what it is asked to along the way.
-#include <fstream>
 #include <iostream>
 
 #include "cli/audio_render.h"
 #include "cli/commands.h"
+#include "cli/line_reader.h"
 #include "cli/loaded_patch.h"
 #include "cli/option_values.h"
+#include "cli/output_file.h"
 #include "cli/play_script.h"
 #include "cli/png_file.h"
 #include "cli/render_settings.h"
+#include "cli/standard_output.h"
+#include "cli/wave_pairs.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {
@@ -17,21 +20,18 @@ namespace {
 
 constexpr int32_t kDefaultScale = 4;
 
-// What a script's render line may set; the patch fixes rate and block size.
-const std::vector<OptionInfo>& scriptRenderOptions() {
-    static const std::vector<OptionInfo> options = {
-        {"--pitch", "P", ""},   {"--pitch-from", "P", ""}, {"--pitch-to", "P", ""},
-        {"--seconds", "S", ""}, {"--mute", "0|1", ""},     {"--sync-hz", "F", ""},
-    };
-    return options;
-}
-
 class ScriptPlayer {
   public:
-    ScriptPlayer(Patch& patch, const ProgramContext& context, int32_t scale)
-        : patch_(patch), editor_(patch.editor()), context_(context), scale_(scale) {}
+    ScriptPlayer(LoadedPatch& loaded, const ProgramContext& context, int32_t scale, bool quiet)
+        : loaded_(loaded),
+          patch_(*loaded.patch),
+          editor_(patch_.editor()),
+          context_(context),
+          scale_(scale),
+          quiet_(quiet) {}
 
-    bool run(const PlayAction& action, std::string& error) {
+    // A warning goes to warning; the line goes on.
+    bool run(const PlayAction& action, std::string& warning, std::string& error) {
         switch (action.kind) {
             case PlayActionKind::press:
                 pointAt(action.x, action.y);
@@ -48,11 +48,12 @@ class ScriptPlayer {
                 drag(action);
                 return true;
             case PlayActionKind::wave:
+                warning = wavePairWarning(action.argument);
                 patch_.setShapeText(action.argument);
                 return true;
             case PlayActionKind::text:
                 std::cout << patch_.shapeText() << std::endl;
-                return true;
+                return flushStandardOutput(error);
             case PlayActionKind::paint:
                 return paint(action.argument, error);
             case PlayActionKind::render:
@@ -89,8 +90,11 @@ class ScriptPlayer {
         if (!writePng(file, image, scale_, error)) {
             return false;
         }
-        std::cout << "wrote " << file << ": " << image.width * scale_ << "x"
-                  << image.height * scale_ << " pixels" << std::endl;
+        if (!quiet_) {
+            printNote("wrote " + shownOutputName(file) + ": " +
+                      std::to_string(image.width * scale_) + "x" +
+                      std::to_string(image.height * scale_) + " pixels");
+        }
         return true;
     }
 
@@ -105,30 +109,56 @@ class ScriptPlayer {
             return false;
         }
         parsed.options.emplace_back("-o", parsed.positionals[0]);
+        parsed.positionals.clear();
         RenderSettings settings;
         if (!readRenderSettings(parsed, context_, settings, error)) {
             error = "render: " + error;
             return false;
         }
         // Each render starts from the same pins, whatever the one before set.
-        AudioSession& audio = patch_.audio();
-        settings.sampleRate = static_cast<int32_t>(audio.settings().sampleRate);
-        settings.blockSize = audio.settings().blockSize;
         settings.setMute = true;
         settings.resetSync = true;
-        const int64_t samples = renderAudio(audio, settings, error);
-        if (samples < 0) {
+        settings.quiet = settings.quiet || quiet_;
+        AudioSession& audio = patch_.audio();
+        const bool ownSettings = parsed.has("--rate") || parsed.has("--block");
+        if (!ownSettings) {
+            settings.sampleRate = static_cast<int32_t>(audio.settings().sampleRate);
+            settings.blockSize = audio.settings().blockSize;
+            return play(audio, settings, error);
+        }
+        // The object reads its rate only when it opens: another rate or
+        // block size takes an object of its own, given the pin's wave.
+        AudioSettings other;
+        other.sampleRate = static_cast<float>(settings.sampleRate);
+        other.blockSize = settings.blockSize;
+        const std::unique_ptr<AudioSession> session =
+            AudioSession::create(loaded_.library->entryPoints(), other, error);
+        if (session == nullptr) {
             error = "render: " + error;
             return false;
         }
-        std::cout << renderSummary(settings, samples) << std::endl;
+        session->setText(patch_.audioShapePin(), patch_.shapeText());
+        return play(*session, settings, error);
+    }
+
+    bool play(AudioSession& session, const RenderSettings& settings, std::string& error) {
+        RenderResult result;
+        if (!renderAudio(session, settings, result, error)) {
+            error = "render: " + error;
+            return false;
+        }
+        if (!settings.quiet || renderClips(result)) {
+            printNote(renderSummary(settings, result));
+        }
         return true;
     }
 
+    LoadedPatch& loaded_;
     Patch& patch_;
     EditorSession& editor_;
     const ProgramContext& context_;
     int32_t scale_;
+    bool quiet_;
     int32_t x_ = 0;  // where the pointer is
     int32_t y_ = 0;
 };
@@ -146,35 +176,37 @@ int runPlay(const ParsedArguments& arguments, const ProgramContext& context) {
         return kExitUsage;
     }
     int32_t scale = kDefaultScale;
+    std::string modulePath;
     std::string error;
-    if (!readWholeOption(arguments, "--scale", 1, kMaxPngScale, scale, error)) {
+    if (!readModulePath(arguments, 1, context, modulePath, error) ||
+        !readWholeOption(arguments, "--scale", 1, kMaxPngScale, scale, error)) {
         printError("play: " + error);
         return kExitUsage;
     }
-    const std::string& scriptName = arguments.positionals.back();
-    const std::string modulePath =
-        arguments.positionals.size() > 1 ? arguments.positionals[0] : context.defaultModulePath;
-    std::ifstream file;
-    if (scriptName != "-") {
-        file.open(scriptName);
-        if (!file) {
-            return fail("cannot read script " + quoted(scriptName));
-        }
+    LineReader script;
+    if (!script.open(arguments.positionals.back(), error)) {
+        return fail(error);
     }
-    std::istream& script = scriptName == "-" ? std::cin : file;
-
     LoadedPatch loaded;
     if (!loaded.open(modulePath, AudioSettings(), error)) {
         return fail(error);
     }
-    ScriptPlayer player(*loaded.patch, context, scale);
+    ScriptPlayer player(loaded, context, scale, arguments.has("--quiet"));
     std::string line;
-    for (int lineNumber = 1; std::getline(script, line); ++lineNumber) {
+    while (script.next(line, error)) {
+        const std::string where =
+            script.shownName() + " line " + std::to_string(script.lineNumber());
         PlayAction action;
-        if (!parsePlayLine(line, action, error) || !player.run(action, error)) {
-            const std::string where = scriptName == "-" ? "standard input" : scriptName;
-            return fail(where + " line " + std::to_string(lineNumber) + ": " + error);
+        std::string warning;
+        if (!parsePlayLine(line, action, error) || !player.run(action, warning, error)) {
+            return fail(where + ": " + error);
         }
+        if (!warning.empty()) {
+            printError("play: " + where + ": " + warning);
+        }
+    }
+    if (!error.empty()) {
+        return fail(error);
     }
     return kExitSuccess;
 }

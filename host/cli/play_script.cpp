@@ -17,18 +17,23 @@ struct Verb {
     std::string_view name;
     PlayActionKind kind;
     std::string_view usage;
+    std::string_view help;
 };
 
 constexpr Verb kVerbs[] = {
-    {"press", PlayActionKind::press, "press X Y"},
-    {"move", PlayActionKind::move, "move X Y"},
-    {"release", PlayActionKind::release, "release"},
-    {"drag", PlayActionKind::drag, "drag X1 Y1 X2 Y2 [STEPS]"},
-    {"wave", PlayActionKind::wave, "wave TEXT"},
-    {"text", PlayActionKind::text, "text"},
-    {"paint", PlayActionKind::paint, "paint FILE.png"},
-    {"render", PlayActionKind::render, "render [OPTIONS] FILE.wav"},
-    {"menu", PlayActionKind::menu, "menu CAPTION/CAPTION/..."},
+    {"press", PlayActionKind::press, "press X Y", "a mouse-down at panel pixel X, Y"},
+    {"move", PlayActionKind::move, "move X Y", "a mouse-move"},
+    {"release", PlayActionKind::release, "release", "a mouse-up where the pointer last was"},
+    {"drag", PlayActionKind::drag, "drag X1 Y1 X2 Y2 [STEPS]",
+     "a press, STEPS moves along the line (default one a pixel), a release"},
+    {"wave", PlayActionKind::wave, "wave TEXT", "set the pin's wave text, as from a saved patch"},
+    {"text", PlayActionKind::text, "text", "print the pin's wave text"},
+    {"paint", PlayActionKind::paint, "paint FILE.png", "paint the panel and write it (at --scale)"},
+    {"render", PlayActionKind::render, "render [OPTIONS] FILE.wav",
+     "play the audio object as it is now; OPTIONS as for the render command: --pitch, "
+     "--pitch-from, --pitch-to, --seconds, --rate, --block, --mute, --sync-hz, --quiet"},
+    {"menu", PlayActionKind::menu, "menu CAPTION/CAPTION/...",
+     "click a menu button and choose an item by its captions (Wave/Saw 1); CAPTION/- dismisses"},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -150,6 +155,16 @@ bool parsePlayLine(std::string_view line, PlayAction& action, std::string& error
     error = "unknown action '" + words[0] + "' (press, move, release, drag, wave, text, paint, " +
             "render, menu)";
     return false;
+}
+
+std::string playActionHelp() {
+    std::string text = "script lines (blank lines and lines starting with # are skipped):\n";
+    for (const Verb& verb : kVerbs) {
+        std::string left(verb.usage);
+        left.resize(std::max<std::size_t>(left.size() + 1, 28), ' ');
+        text += "  " + left + std::string(verb.help) + "\n";
+    }
+    return text;
 }
 
 std::vector<DragPoint> dragPath(const PlayAction& drag) {

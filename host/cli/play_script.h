@@ -38,6 +38,9 @@ constexpr int32_t kMaxDragSteps = 100000;
 // Fails with a message that names the fault (the caller adds the line number).
 bool parsePlayLine(std::string_view line, PlayAction& action, std::string& error);
 
+// Every action with its arguments and what it does, for the help text.
+std::string playActionHelp();
+
 // The points a drag moves through after its press, the last one its end.
 struct DragPoint {
     int32_t x;

@@ -1,16 +1,15 @@
-// PNG output through libpng, nearest-neighbour enlarged, by way of a
-// temporary file and a rename.
+// PNG output through libpng, nearest-neighbour enlarged, into an output
+// file that appears only when complete.
 #include "cli/png_file.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "cli/pending_file.h"
+#include "cli/output_file.h"
 
 namespace corvane::host {
 namespace {
@@ -29,10 +28,25 @@ void onError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
+// Both live outside the frames that libpng may jump over.
+struct Sink {
+    OutputFile* output;
+    std::string* writeError;
+};
+
+void onWrite(png_structp png, png_bytep data, png_size_t size) {
+    auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+    if (!sink->output->write(data, size, *sink->writeError)) {
+        png_error(png, "write failed");
+    }
+}
+
+void onFlush(png_structp) {}
+
 void onWarning(png_structp, png_const_charp) {}
 
 // Only plain values live here: libpng leaves by longjmp on failure.
-bool encode(FILE* file, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+bool encode(Sink& sink, png_uint_32 width, png_uint_32 height, png_bytepp rows,
             EncodeError& failure) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onError, onWarning);
     if (png == nullptr) {
@@ -49,7 +63,7 @@ bool encode(FILE* file, png_uint_32 width, png_uint_32 height, png_bytepp rows,
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &sink, onWrite, onFlush);
     png_set_IHDR(png, info, width, height, kBitDepth, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -64,7 +78,7 @@ bool encode(FILE* file, png_uint_32 width, png_uint_32 height, png_bytepp rows,
 bool writePng(const std::string& target, const PanelImage& image, int32_t scale,
               std::string& error) {
     if (image.width <= 0 || image.height <= 0 || scale < 1 || scale > kMaxPngScale) {
-        error = PendingFile::failure(target, "there is no picture to write");
+        error = "cannot write output file '" + target + "': there is no picture to write";
         return false;
     }
     const auto width = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(scale);
@@ -85,25 +99,19 @@ bool writePng(const std::string& target, const PanelImage& image, int32_t scale,
         rows[row] = &bytes[row * width * kChannels];
     }
 
-    PendingFile pending;
-    if (!pending.create(target, error)) {
+    OutputFile output;
+    if (!output.open(target, error)) {
         return false;
     }
-    FILE* file = fdopen(pending.descriptor(), "wb");
-    if (file == nullptr) {
-        error = PendingFile::failure(target, std::strerror(errno));
-        return false;
-    }
-    pending.takeDescriptor();  // fclose closes it now
     EncodeError failure{};
-    const bool encoded = encode(file, static_cast<png_uint_32>(width),
-                                static_cast<png_uint_32>(height), rows.data(), failure);
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) {
-        error = PendingFile::failure(target, encoded ? std::strerror(errno) : failure.message);
+    std::string writeError;
+    Sink sink{&output, &writeError};
+    if (!encode(sink, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                rows.data(), failure)) {
+        error = writeError.empty() ? output.failure(failure.message) : writeError;
         return false;
     }
-    return pending.commit(error);
+    return output.commit(error);
 }
 
 }  // namespace corvane::host

@@ -1,10 +1,9 @@
 // corvane-host render: plays the module block by block into a WAV file.
-#include <iostream>
-
 #include "cli/audio_render.h"
 #include "cli/commands.h"
 #include "cli/loaded_patch.h"
 #include "cli/render_settings.h"
+#include "cli/wave_pairs.h"
 #include "core/audio_session.h"
 #include "core/module_library.h"
 #include "core/panel_menus.h"
@@ -17,11 +16,15 @@ int fail(const std::string& message) {
     return kExitFailure;
 }
 
-int finish(const RenderSettings& settings, int64_t samples, const std::string& error) {
-    if (samples < 0) {
+int play(AudioSession& session, const RenderSettings& settings) {
+    RenderResult result;
+    std::string error;
+    if (!renderAudio(session, settings, result, error)) {
         return fail(error);
     }
-    std::cout << renderSummary(settings, samples) << std::endl;
+    if (!settings.quiet || renderClips(result)) {
+        printNote(renderSummary(settings, result));
+    }
     return kExitSuccess;
 }
 
@@ -34,6 +37,12 @@ int runRender(const ParsedArguments& arguments, const ProgramContext& context) {
         printError("render: " + error);
         return kExitUsage;
     }
+    if (settings.hasWave) {
+        const std::string warning = wavePairWarning(settings.waveText);
+        if (!warning.empty()) {
+            printError("render: " + warning);
+        }
+    }
     AudioSettings audio;
     audio.sampleRate = static_cast<float>(settings.sampleRate);
     audio.blockSize = settings.blockSize;
@@ -41,11 +50,10 @@ int runRender(const ParsedArguments& arguments, const ProgramContext& context) {
         // The preset comes through the panel, so both objects are made.
         LoadedPatch loaded;
         if (!loaded.open(settings.modulePath, audio, error) ||
-            !loadPreset(loaded.patch->editor(), settings.preset, error)) {
+            !loadPreset(loaded.patch->editor(), settings.preset, error, &settings.preset)) {
             return fail(error);
         }
-        const int64_t samples = renderAudio(loaded.patch->audio(), settings, error);
-        return finish(settings, samples, error);
+        return play(loaded.patch->audio(), settings);
     }
     const std::unique_ptr<ModuleLibrary> library = ModuleLibrary::open(settings.modulePath, error);
     if (library == nullptr) {
@@ -56,8 +64,7 @@ int runRender(const ParsedArguments& arguments, const ProgramContext& context) {
     if (session == nullptr) {
         return fail(error);
     }
-    const int64_t samples = renderAudio(*session, settings, error);
-    return finish(settings, samples, error);
+    return play(*session, settings);
 }
 
 }  // namespace corvane::host

@@ -4,12 +4,45 @@
 #include "cli/option_values.h"
 
 namespace corvane::host {
+const std::vector<OptionInfo>& renderOptions() {
+    static const std::vector<OptionInfo> options = {
+        {"-o", "FILE.wav", "the file to write (required; - writes to standard output)"},
+        {"--wave", "TEXT", "wave text for the \"shape\" pin (default: the pin stays empty)"},
+        {"--wave-file", "FILE", "take the wave text from the first line of FILE"},
+        {"--preset", "NAME", "load a preset through the panel's Wave menu (\"Saw 1\")"},
+        {"--pitch", "P", "constant pitch, a signal value from -1 to 1 (default 0.5 = 440 Hz)"},
+        {"--pitch-from", "P", "start of a pitch sweep, changed linearly per block"},
+        {"--pitch-to", "P", "end of the pitch sweep"},
+        {"--seconds", "S", "duration, above 0 and at most 600 (default 2)"},
+        {"--rate", "HZ", "sample rate, 8000 to 384000 (default 48000)"},
+        {"--block", "N", "samples per process call, 1 to 8192 (default 64)"},
+        {"--mute", "0|1", "the \"Mute\" pin: 1 sounds, 0 writes silence (default 1)"},
+        {"--sync-hz", "F", "drive \"Sync\" with a square wave of F Hz (rising through zero)"},
+        {"--quiet", "", "no progress line and no summary line (warnings still show)"},
+    };
+    return options;
+}
+
+const std::vector<OptionInfo>& scriptRenderOptions() {
+    static const std::vector<OptionInfo> options = [] {
+        std::vector<OptionInfo> taken;
+        for (const OptionInfo& option : renderOptions()) {
+            if (option.name != "-o" && option.name != "--wave" && option.name != "--wave-file" &&
+                option.name != "--preset") {
+                taken.push_back(option);
+            }
+        }
+        return taken;
+    }();
+    return options;
+}
 
 bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& context,
                         RenderSettings& settings, std::string& error) {
     using Limits = RenderLimits;
-    settings.modulePath =
-        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    if (!readModulePath(arguments, 0, context, settings.modulePath, error)) {
+        return false;
+    }
 
     const std::string* output = arguments.value("-o");
     if (output == nullptr || output->empty()) {
@@ -18,16 +51,11 @@ bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& 
     }
     settings.output = *output;
 
-    if (!readWaveOption(arguments, settings.hasWave, settings.waveText, error)) {
+    if (!readPresetOption(arguments, settings.preset, error) ||
+        !readWaveOption(arguments, settings.hasWave, settings.waveText, error)) {
         return false;
     }
-    if (const std::string* preset = arguments.value("--preset")) {
-        if (settings.hasWave) {
-            error = "--preset cannot be given with --wave or --wave-file";
-            return false;
-        }
-        settings.preset = *preset;
-    }
+    settings.quiet = arguments.has("--quiet");
 
     const bool from = arguments.has("--pitch-from");
     const bool to = arguments.has("--pitch-to");

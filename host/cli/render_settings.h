@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -33,11 +34,17 @@ struct RenderSettings {
     int32_t mute = 1;
     double syncHz = 0.0;     // 0: the Sync input stays as it is
     bool resetSync = false;  // without syncHz, put "Sync" back to 0 first
-    std::string output;
+    bool quiet = false;      // no progress line and no summary
+    std::string output;      // "-" for standard output
 };
 
 // Fails with a one-line message naming the option and the value.
 bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& context,
                         RenderSettings& settings, std::string& error);
+
+// The options of the render command, and of a play script's render line
+// (all but the module, the output name and the wave).
+const std::vector<OptionInfo>& renderOptions();
+const std::vector<OptionInfo>& scriptRenderOptions();
 
 }  // namespace corvane::host

@@ -1,11 +1,13 @@
 // corvane-host sheet: every preset's panel in one picture, in a grid.
 #include <algorithm>
-#include <iostream>
+#include <string>
 
 #include "cli/commands.h"
 #include "cli/loaded_patch.h"
 #include "cli/option_values.h"
+#include "cli/output_file.h"
 #include "cli/png_file.h"
+#include "cli/progress_line.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {
@@ -30,13 +32,14 @@ void place(PanelImage& sheet, const PanelImage& panel, int32_t left, int32_t top
 }  // namespace
 
 int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
-    const std::string path =
-        arguments.positionals.empty() ? context.defaultModulePath : arguments.positionals[0];
+    std::string path;
     const std::string* output = arguments.value("-o");
     int32_t columns = kDefaultColumns;
     int32_t scale = kDefaultScale;
+    const bool quiet = arguments.has("--quiet");
     std::string error;
-    if (output == nullptr || output->empty()) {
+    if (readModulePath(arguments, 0, context, path, error) &&
+        (output == nullptr || output->empty())) {
         error = "-o: an output file is required";
     }
     if (!error.empty() ||
@@ -65,7 +68,9 @@ int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
     sheet.width = shown * (width + kGap) + kGap;
     sheet.height = rows * (height + kGap) + kGap;
     sheet.pixels.assign(static_cast<std::size_t>(sheet.width) * sheet.height, kSheetColour);
+    ProgressLine progress("sheet", quiet);
     for (int32_t i = 0; i < count; ++i) {
+        progress.update(i, count);
         if (!loadPreset(editor, names[static_cast<std::size_t>(i)], error)) {
             printError("sheet: " + error);
             return kExitFailure;
@@ -73,12 +78,16 @@ int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
         place(sheet, editor.paint(), kGap + (i % columns) * (width + kGap),
               kGap + (i / columns) * (height + kGap));
     }
+    progress.clear();
     if (!writePng(*output, sheet, scale, error)) {
         printError("sheet: " + error);
         return kExitFailure;
     }
-    std::cout << "wrote " << *output << ": " << count << " presets, " << sheet.width * scale << "x"
-              << sheet.height * scale << " pixels" << std::endl;
+    if (!quiet) {
+        printNote("wrote " + shownOutputName(*output) + ": " + std::to_string(count) +
+                  " presets, " + std::to_string(sheet.width * scale) + "x" +
+                  std::to_string(sheet.height * scale) + " pixels");
+    }
     return kExitSuccess;
 }
 

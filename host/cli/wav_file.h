@@ -1,35 +1,35 @@
-// Writes a mono 32-bit float WAV file that appears only when complete.
+// Writes a mono 32-bit float WAV file whose length
+// is known before the first sample, so that it can go to a pipe or a device
+// as well as to a file that appears only when complete.
 #pragma once
-
-#include <sndfile.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "cli/pending_file.h"
+#include "cli/output_file.h"
 
 namespace corvane::host {
 
-// The samples go to a hidden temporary file in the target's directory; commit
-// renames it into place. Without a commit the temporary file is removed, so
-// a failed render leaves no partial output behind.
+// The header carries no time stamp or other varying field: the same samples
+// give the same bytes.
 class WavFile {
   public:
-    WavFile() = default;
-    ~WavFile();
-    WavFile(const WavFile&) = delete;
-    WavFile& operator=(const WavFile&) = delete;
+    // The largest sample count whose data still fits a RIFF size field.
+    static constexpr uint64_t kMaxSamples = (0xFFFFFFFFu - 128u) / sizeof(float);
 
-    bool create(const std::string& target, int32_t sampleRate, std::string& error);
+    bool create(const std::string& target, int32_t sampleRate, uint64_t samples,
+                std::string& error);
     bool write(const float* samples, std::size_t count, std::string& error);
+    // Fails unless exactly the announced number of samples was written.
     bool commit(std::string& error);
 
-  private:
-    void discard();
+    std::string shownName() const { return output_.shownName(); }
 
-    PendingFile pending_;
-    SNDFILE* file_ = nullptr;
+  private:
+    OutputFile output_;
+    uint64_t announced_ = 0;
+    uint64_t written_ = 0;
 };
 
 }  // namespace corvane::host

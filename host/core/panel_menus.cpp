@@ -3,6 +3,7 @@
 #include "core/panel_menus.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace corvane::host {
 namespace {
@@ -32,6 +33,7 @@ bool resolveBelow(const MenuCopy& menu, std::string_view path, const std::string
     }
     // A caption may hold a slash itself ("Lines/Nodes"), so captions are
     // matched against the path rather than the path split first.
+    const MenuItemCopy* commandBeforeSlash = nullptr;
     for (const MenuItemCopy& item : menu) {
         if (!choosable(item)) {
             continue;
@@ -58,6 +60,15 @@ bool resolveBelow(const MenuCopy& menu, std::string_view path, const std::string
             return resolveBelow(item.submenu, path.substr(text.size() + 1), where + "/" + text, id,
                                 error);
         }
+        if (path.size() > text.size() && path.compare(0, text.size(), text) == 0 &&
+            path[text.size()] == '/') {
+            commandBeforeSlash = &item;
+        }
+    }
+    if (commandBeforeSlash != nullptr) {
+        error = "'" + commandBeforeSlash->text + "' in " + where +
+                " is not a submenu: name it without the '/' after it";
+        return false;
     }
     const std::string_view first = path.substr(0, path.find('/'));
     error = "no item '" + std::string(first) + "' in " + where + " (" + captionsOf(menu) + ")";
@@ -93,6 +104,13 @@ std::vector<const MenuItemCopy*> presetItems(const MenuCopy& waveMenu) {
     std::stable_sort(items.begin(), items.end(),
                      [](const MenuItemCopy* a, const MenuItemCopy* b) { return a->id < b->id; });
     return items;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 std::string joinNames(const std::vector<const MenuItemCopy*>& items) {
@@ -162,16 +180,29 @@ std::vector<std::string> presetNames(EditorSession& editor) {
     return names;
 }
 
-bool loadPreset(EditorSession& editor, std::string_view name, std::string& error) {
+bool loadPreset(EditorSession& editor, std::string_view name, std::string& error,
+                std::string* loaded) {
     bool found = false;
     std::string known;
     const TrackedMenu* shown = clickMenuButton(editor, kMenuButtons[0], [&](const MenuCopy& menu) {
         const std::vector<const MenuItemCopy*> items = presetItems(menu);
+        // The exact caption first, so that only a miss falls back on case.
+        const MenuItemCopy* chosen = nullptr;
         for (const MenuItemCopy* item : items) {
             if (item->text == name) {
-                found = true;
-                return item->id;
+                chosen = item;
+                break;
             }
+            if (chosen == nullptr && sameIgnoringCase(item->text, name)) {
+                chosen = item;
+            }
+        }
+        if (chosen != nullptr) {
+            found = true;
+            if (loaded != nullptr) {
+                *loaded = chosen->text;
+            }
+            return chosen->id;
         }
         known = joinNames(items);
         return 0;

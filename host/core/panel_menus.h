@@ -37,7 +37,10 @@ bool resolveMenuPath(const MenuCopy& menu, std::string_view path, int32_t& id, s
 
 // The presets of the Wave menu, by their captions, in the order of their ids.
 std::vector<std::string> presetNames(EditorSession& editor);
-bool loadPreset(EditorSession& editor, std::string_view name, std::string& error);
+// Chooses the preset of that caption, or else the one that differs only in
+// case; loaded, when given, receives the caption as the menu spells it.
+bool loadPreset(EditorSession& editor, std::string_view name, std::string& error,
+                std::string* loaded = nullptr);
 
 // Chooses the style-th item of Mode/Display (1 to 5).
 bool chooseDisplayStyle(EditorSession& editor, int32_t style, std::string& error);
