@@ -338,12 +338,11 @@ TEST_F(HostProgram, RendersTheSameBytesEachTimeWithAPlainFloatHeader) {
     EXPECT_EQ(chunks[2].name, "data");
     EXPECT_EQ(little(wav, 4, 4), wav.size() - 8);
 
-    // Where sox is installed, its reader takes the file without a warning.
-    const ProgramRun soxi = runShell("command -v soxi >/dev/null 2>&1 || exit 77; soxi first.wav");
-    if (soxi.exitCode != 77) {
-        EXPECT_EQ(soxi.exitCode, 0) << soxi.err;
-        EXPECT_EQ(soxi.err, "");
-    }
+    // sox's reader, as common as any, takes the file without a warning (the
+    // scripts install sox; without it this fails rather than passing unseen).
+    const ProgramRun soxi = runShell("soxi first.wav");
+    EXPECT_EQ(soxi.exitCode, 0) << soxi.err;
+    EXPECT_EQ(soxi.err, "");
 }
 
 // A render line of a script takes its own rate and block size.

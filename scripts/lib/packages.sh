@@ -35,8 +35,9 @@ need_packages() {
 # a -dev package only recommends (pkg-config) or that a script calls
 # (xvfb-run needs xauth) is listed itself.
 # The native build: compiler, generator, the host's libraries found through
-# pkg-config, and googletest's sources.
-native_packages="cmake ninja-build g++ pkg-config googletest libsndfile1-dev libpng-dev"
+# pkg-config, googletest's sources, and sox, whose reader the tests check the
+# WAV header against.
+native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox"
 # The win32 build: the mingw-w64 cross compiler and its binutils (objdump
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.
