@@ -143,7 +143,11 @@ int32_t OscillatorModule::pinStatusChanged(PinState& changed) {
 }
 
 void OscillatorModule::buildTables() {
+    // Pairs that a short or malformed text does not reach stay silent.
     HarmonicLevels levels{};
+    for (LevelPair& pair : levels) {
+        pair.level = kSilentLevel;
+    }
     parseWaveText(levels,
                   shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
     buildBandLimitedTables(levels, radiansPerStep_, tables_);
