@@ -90,7 +90,7 @@ void buildInitialTables(LiteralOscillator& oscillator, const HarmonicAmplitudes&
 
 void generate(LiteralOscillator& oscillator, const float* pitchIn, const float* syncIn,
               float* output, int32_t offset, int32_t count) {
-    if (pitchIn == nullptr || syncIn == nullptr || output == nullptr) {
+    if (pitchIn == nullptr || syncIn == nullptr || output == nullptr || count <= 0) {
         return;
     }
     float pitch = pitchIn[offset];
