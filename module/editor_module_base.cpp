@@ -5,9 +5,6 @@
 namespace corvane {
 namespace {
 
-// Filled by pinRef for whichever editor object asked last.
-PinRef sharedPinRef;
-
 extern "C" CorvaneWord editorDispatcher(void* record, int32_t opcode, CorvaneWord a, int32_t b,
                                         void* c, float d) {
     if (record == nullptr) {
@@ -141,9 +138,9 @@ CorvaneWord EditorModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b
 }
 
 PinRef* EditorModuleBase::pinRef(int32_t index) {
-    sharedPinRef.index = index;
-    sharedPinRef.module = this;
-    return &sharedPinRef;
+    pinRef_.index = index;
+    pinRef_.module = this;
+    return &pinRef_;
 }
 
 void EditorModuleBase::captureMouse(ViewRecord* view) {

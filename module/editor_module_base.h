@@ -53,7 +53,7 @@ class EditorModuleBase {
     CorvaneWord callHost(int32_t request, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f);
 
-    // One record shared by every editor object: use it at once.
+    // This object's own record, refilled by each call: use it at once.
     PinRef* pinRef(int32_t index);
 
     void captureMouse(ViewRecord* view);
@@ -69,6 +69,7 @@ class EditorModuleBase {
   private:
     HostCallback hostCallback_;
     EditorHostRecord record_;
+    PinRef pinRef_;
 };
 
 }  // namespace corvane

@@ -231,13 +231,15 @@ TEST(EditorPinText, ReadCopiesAtOnceAndNullReadsEmpty) {
     EXPECT_EQ(editor.pinRef(0)->getPinText(), "");
 }
 
-TEST(EditorPinText, OneSharedRecordNamesTheLatestAsker) {
+TEST(EditorPinText, EachEditorAsksThroughItsOwnRecord) {
     FakeEditorHost host;
     ProbeEditor first(FakeEditorHost::callback(), 0);
     ProbeEditor second(FakeEditorHost::callback(), 0);
     PinRef* a = first.pinRef(1);
     PinRef* b = second.pinRef(4);
-    EXPECT_EQ(a, b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->index, 1);
+    EXPECT_EQ(a->module, &first);
     EXPECT_EQ(b->index, 4);
     EXPECT_EQ(b->module, &second);
 }
