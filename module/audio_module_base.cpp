@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "word_range.h"
+
 namespace corvane {
 namespace {
 
@@ -109,12 +111,11 @@ CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, 
             if (c == nullptr) {
                 return 0;
             }
-            return getPinProperties(static_cast<int32_t>(a), *static_cast<PinDescriptor*>(c)) ? 1
-                                                                                              : 0;
+            return getPinProperties(wordAsInt32(a), *static_cast<PinDescriptor*>(c)) ? 1 : 0;
         case kAudioOpcode8:
             onOpcode8();
             if (a > 0) {
-                onOpcode8Value(static_cast<int32_t>(a));
+                onOpcode8Value(wordAsInt32(a));
             }
             return 0;
         case kAudioOpcode12:

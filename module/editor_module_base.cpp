@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "word_range.h"
+
 namespace corvane {
 namespace {
 
@@ -28,8 +30,9 @@ int32_t wordBits(float d) {
     return bits;
 }
 
+// A word-sized x beyond int32 lies off the panel like any other far-off x.
 PanelPoint pointOf(CorvaneWord a, int32_t b) {
-    return PanelPoint{static_cast<int32_t>(a), b};
+    return PanelPoint{wordAsInt32(a), b};
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b,
             onOpcode6(b, a, c);
             return 0;
         case kEditorPinChanged: {
-            PinRef pin{static_cast<int32_t>(a), this};
+            PinRef pin{wordAsInt32(a), this};
             pinChanged(&pin);
             return 0;
         }
@@ -103,10 +106,10 @@ CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b,
         case kEditorOpcode10:
             return onOpcode10() ? 1 : 0;
         case kEditorOpcode11:
-            onOpcode11(static_cast<int32_t>(a));
+            onOpcode11(wordAsInt32(a));
             return 0;
         case kEditorOpcode12:
-            onOpcode12(static_cast<int32_t>(a));
+            onOpcode12(wordAsInt32(a));
             return 0;
         default:
             return 0;

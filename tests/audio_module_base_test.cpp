@@ -86,6 +86,32 @@ TEST_F(AudioModuleBaseTest, UnknownPinReturnsZeroAndLeavesTheDescriptor) {
     EXPECT_EQ(dispatch(kAudioGetPinProperties, 0, 0, nullptr), 0);
 }
 
+// On the 64-bit build the index word is wider than int32: a pin index
+// beyond it names no pin, whatever its low 32 bits say.
+TEST_F(AudioModuleBaseTest, WordSizedIndicesBeyondInt32NameNoPin) {
+    if (sizeof(CorvaneWord) <= sizeof(int32_t)) {
+        GTEST_SKIP() << "every word is 32 bits on this build";
+    }
+    make({{}, {}});
+    const int64_t lowBitsOne = (int64_t{1} << 32) + 1;
+    for (const int64_t index : {lowBitsOne, -lowBitsOne + 2, int64_t{1} << 40}) {
+        SCOPED_TRACE(index);
+        PinDescriptor descriptor;
+        std::memset(&descriptor, 0x5C, sizeof descriptor);
+        const PinDescriptor before = descriptor;
+        EXPECT_EQ(dispatch(kAudioGetPinProperties, static_cast<CorvaneWord>(index), 0, &descriptor),
+                  0);
+        EXPECT_EQ(std::memcmp(&descriptor, &before, sizeof descriptor), 0);
+    }
+    dispatch(kAudioOpen);
+    event(kHostEventPinStatus, static_cast<CorvaneWord>(lowBitsOne));
+    EXPECT_TRUE(log_.notices.empty());
+    // A pin count beyond int32 is one the object cannot be given.
+    host_.setAnswer(kAudioRequestPinCount, static_cast<CorvaneWord>((int64_t{1} << 32) + 2));
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pin(0), nullptr);
+}
+
 TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
     make();
     for (CorvaneWord a : {CorvaneWord{0}, CorvaneWord{-3}, CorvaneWord{5}}) {

@@ -202,6 +202,24 @@ TEST(EditorDispatcher, RefusesForeignRecordsAndSwallowsExceptions) {
     EXPECT_EQ(dispatcher(record, kEditorMouseDown, 1, 2, &ProbeEditor::view, 0.0f), 0);
 }
 
+// On the 64-bit build the a word is wider than int32: an x or a pin index
+// beyond int32 is out of range, never its low 32 bits.
+TEST(EditorWords, ValuesBeyondInt32AreOutOfRangeNotCut) {
+    if (sizeof(CorvaneWord) <= sizeof(int32_t)) {
+        GTEST_SKIP() << "every word is 32 bits on this build";
+    }
+    FakeEditorHost host;
+    ProbeEditor editor(FakeEditorHost::callback(), 0);
+    const auto word = [](int64_t value) { return static_cast<CorvaneWord>(value); };
+    const int64_t beyond = (int64_t{1} << 40) + 13;
+    dispatchOn(editor, kEditorMouseDown, word(beyond), 20, &ProbeEditor::view);
+    EXPECT_EQ(editor.seen, "down 2147483647 20 extra 0 view");
+    dispatchOn(editor, kEditorMouseMove, word(-beyond), 20, &ProbeEditor::view);
+    EXPECT_EQ(editor.seen, "move -2147483648 20 extra 0 view");
+    dispatchOn(editor, kEditorPinChanged, word((int64_t{1} << 32) + 1), 0, nullptr);
+    EXPECT_EQ(editor.seen, "pin 2147483647 self");
+}
+
 TEST(EditorPinText, EmptyOrNullTextGoesOutAsAnEmptyString) {
     FakeEditorHost host;
     ProbeEditor editor(FakeEditorHost::callback(), 0);
