@@ -1,6 +1,8 @@
 #include "audio_module_base.h"
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "word_range.h"
@@ -23,12 +25,12 @@ extern "C" CorvaneWord audioDispatcher(void* record, int32_t opcode, CorvaneWord
     if (record == nullptr) {
         return 0;
     }
-    void* object = static_cast<AudioHostRecord*>(record)->object;
-    if (object == nullptr) {
+    const auto* audioRecord = static_cast<const AudioHostRecord*>(record);
+    if (audioRecord->magic != kAudioRecordMagic || audioRecord->object == nullptr) {
         return 0;
     }
     try {
-        return AudioModuleBase::fromObject(object)->dispatch(opcode, a, b, c, d);
+        return AudioModuleBase::fromObject(audioRecord->object)->dispatch(opcode, a, b, c, d);
     } catch (...) {
         return 0;
     }
@@ -171,7 +173,7 @@ CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b,
 }
 
 PinState* AudioModuleBase::pin(int32_t index) {
-    if (pins_ == nullptr || index < 0 || index >= pinCount_ || !pins_[index].bound()) {
+    if (pins_ == nullptr || index < 0 || index >= boundCount_ || !pins_[index].bound()) {
         return nullptr;
     }
     return &pins_[index];
@@ -187,7 +189,7 @@ namespace {
 constexpr int32_t kFlagNoPinState = 0x400;
 constexpr int32_t kFlagKeepPinState = 0x8000;
 constexpr int32_t kFlagRepeatLast = 8;
-constexpr CorvaneWord kMaxPins = 0x7FFFFFFF;
+constexpr CorvaneWord kMaxPins = std::numeric_limits<int32_t>::max();
 
 bool getsNoPinState(const PinDescriptor& descriptor) {
     return (descriptor.flags & kFlagNoPinState) != 0 && (descriptor.flags & kFlagKeepPinState) == 0;
@@ -195,35 +197,53 @@ bool getsNoPinState(const PinDescriptor& descriptor) {
 
 }  // namespace
 
-void AudioModuleBase::buildPins() {
-    const CorvaneWord count = callHost(kAudioRequestPinCount);
-    if (count > 0) {
-        // A host that cannot be given its pins gets none rather than a crash.
-        PinState* fresh = count <= kMaxPins ? new (std::nothrow) PinState[count] : nullptr;
-        delete[] pins_;
-        pins_ = fresh;
-        pinCount_ = fresh != nullptr ? static_cast<int32_t>(count) : 0;
-    }
-    // A count of 0 or less binds nothing, even when an earlier open left pins.
-    const int32_t available = count > 0 ? pinCount_ : 0;
+template <class Bind>
+int32_t AudioModuleBase::forEachBinding(int32_t count, Bind bind) {
     PinDescriptor descriptor;
     int32_t i = 0;
     int32_t j = 0;
     for (;; ++i) {
-        if (!describePin(i, descriptor) || j >= available) {
+        if (!describePin(i, descriptor) || j >= count) {
             break;
         }
         if (!getsNoPinState(descriptor)) {
-            pins_[j].init(this, j, descriptor.type, descriptor.variable);
+            bind(j, descriptor.type, descriptor.variable);
             ++j;
         }
     }
     describePin(i - 1, descriptor);
     if (!getsNoPinState(descriptor) && (descriptor.flags & kFlagRepeatLast) != 0) {
-        for (; j < available; ++j) {
-            pins_[j].init(this, j, descriptor.type, nullptr);
+        for (; j < count; ++j) {
+            bind(j, descriptor.type, nullptr);
         }
     }
+    return j;
+}
+
+void AudioModuleBase::buildPins() {
+    const CorvaneWord answer = callHost(kAudioRequestPinCount);
+    if (answer <= 0) {
+        // A count of 0 or less binds nothing and keeps what an earlier open left.
+        return;
+    }
+    const int32_t count = answer <= kMaxPins ? static_cast<int32_t>(answer) : 0;
+    // PinStates that no pin binds are never read: only the bound ones are
+    // made, so that a host keeping far more pins than the module describes
+    // costs nothing, and a count that cannot be met leaves no pins.
+    const int32_t needed = forEachBinding(count, [](int32_t, int32_t, void*) {});
+    PinState* fresh = nullptr;
+    if (needed > 0 &&
+        static_cast<std::size_t>(needed) <= std::numeric_limits<std::ptrdiff_t>::max() /
+                                                 sizeof(PinState)) {
+        fresh = new (std::nothrow) PinState[static_cast<std::size_t>(needed)];
+    }
+    delete[] pins_;
+    pins_ = fresh;
+    boundCount_ = fresh != nullptr ? needed : 0;
+    pinCount_ = fresh != nullptr || needed == 0 ? count : 0;
+    forEachBinding(boundCount_, [this](int32_t j, int32_t type, void* variable) {
+        pins_[j].init(this, j, type, variable);
+    });
 }
 
 CorvaneWord AudioModuleBase::setProcessFunction(ProcessFunction function, int32_t w1, int32_t w2,

@@ -47,6 +47,7 @@ class AudioModuleBase {
 
     // Null when the index names no bound pin.
     PinState* pin(int32_t index);
+    // The pins the host keeps for the object; 0 when it could not be given them.
     int32_t pinCount() const { return pinCount_; }
 
     bool describePin(int32_t index, PinDescriptor& descriptor);
@@ -64,11 +65,17 @@ class AudioModuleBase {
     }
 
   private:
+    // Runs bind (PinState index, descriptor type, variable) for each PinState
+    // that count host pins give, in order; returns how many.
+    template <class Bind>
+    int32_t forEachBinding(int32_t count, Bind bind);
+
     HostCallback hostCallback_;
     AudioRecordBlock block_;  // the host record, then sampleRate and blockSize
-    PinState* pins_ = nullptr;
+    PinState* pins_ = nullptr;  // the bound PinStates, indices 0 on
     ProcessBinding processBinding_;
-    int32_t pinCount_ = 0;  // entries of pins_
+    int32_t pinCount_ = 0;
+    int32_t boundCount_ = 0;  // entries of pins_
 };
 
 }  // namespace corvane

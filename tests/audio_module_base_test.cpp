@@ -112,6 +112,33 @@ TEST_F(AudioModuleBaseTest, WordSizedIndicesBeyondInt32NameNoPin) {
     EXPECT_EQ(module_->pin(0), nullptr);
 }
 
+TEST_F(AudioModuleBaseTest, TheDispatcherChecksTheRecordsMagic) {
+    make();
+    record_->magic = 0;
+    EXPECT_EQ(dispatch(kAudioClose), 0);
+    EXPECT_FALSE(log_.destroyed);
+    record_->magic = kAudioRecordMagic;
+    EXPECT_EQ(record_->dispatcher(nullptr, kAudioClose, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_FALSE(log_.destroyed);
+}
+
+// Only the PinStates that pins bind are made: a host that keeps far more pins
+// than the object describes costs it nothing.
+TEST_F(AudioModuleBaseTest, AHugePinCountBindsTheDescribedPinsOnly) {
+    make({{}, {}});
+    constexpr CorvaneWord kHuge = 100000000;
+    host_.setAnswer(kAudioRequestPinCount, kHuge);
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pinCount(), kHuge);
+    EXPECT_NE(module_->pin(0), nullptr);
+    EXPECT_NE(module_->pin(1), nullptr);
+    EXPECT_EQ(module_->pin(2), nullptr);
+    event(kHostEventPinStatus, kHuge - 1);
+    event(kHostEventPinStatus, 1);
+    ASSERT_EQ(log_.notices.size(), 1u);
+    EXPECT_EQ(log_.notices[0].index, 1);
+}
+
 TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
     make();
     for (CorvaneWord a : {CorvaneWord{0}, CorvaneWord{-3}, CorvaneWord{5}}) {
