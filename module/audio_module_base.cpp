@@ -40,8 +40,12 @@ extern "C" void audioEventFunction(void* object, HostEvent* event) {
     if (object == nullptr || event == nullptr) {
         return;
     }
+    AudioModuleBase* module = AudioModuleBase::fromObject(object);
+    if (module->closePending()) {
+        return;
+    }
     try {
-        AudioModuleBase::fromObject(object)->handleEvent(*event);
+        module->asOneCall([module, event] { module->handleEvent(*event); });
     } catch (...) {
     }
 }
@@ -95,14 +99,37 @@ void AudioModuleBase::handleEvent(HostEvent& event) {
 }
 
 CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    if (calls_.closePending()) {
+        return opcode == kAudioClose ? 1 : 0;
+    }
+    if (opcode == kAudioClose) {
+        if (calls_.underWay()) {
+            calls_.noteClose();
+            // A block the host runs before the outer call returns plays nothing.
+            block_.record.processFunction = doNothingProcess;
+        } else {
+            closeAndFree();
+        }
+        return 1;
+    }
+    return asOneCall([&] { return runOpcode(opcode, a, b, c, d); });
+}
+
+void AudioModuleBase::closeAndFree() {
+    // A close that the host sends from inside close finds this set.
+    calls_.noteClose();
+    try {
+        close();
+    } catch (...) {
+    }
+    delete this;
+}
+
+CorvaneWord AudioModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
     switch (opcode) {
         case kAudioOpen:
             open();
             return 0;
-        case kAudioClose:
-            close();
-            delete this;
-            return 1;
         case kAudioSetSampleRate:
             setSampleRate(d);
             return 0;
@@ -166,7 +193,7 @@ void AudioModuleBase::onEventKind2(int32_t, int32_t, int16_t) {}
 void AudioModuleBase::onOpcode12(int32_t, CorvaneWord, void*) {}
 
 CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
-    if (hostCallback_ == nullptr) {
+    if (hostCallback_ == nullptr || calls_.closePending()) {
         return 0;
     }
     return hostCallback_(&block_.record, request, a, b, c, d);
@@ -232,9 +259,8 @@ void AudioModuleBase::buildPins() {
     // costs nothing, and a count that cannot be met leaves no pins.
     const int32_t needed = forEachBinding(count, [](int32_t, int32_t, void*) {});
     PinState* fresh = nullptr;
-    if (needed > 0 &&
-        static_cast<std::size_t>(needed) <= std::numeric_limits<std::ptrdiff_t>::max() /
-                                                 sizeof(PinState)) {
+    if (needed > 0 && static_cast<std::size_t>(needed) <=
+                          std::numeric_limits<std::ptrdiff_t>::max() / sizeof(PinState)) {
         fresh = new (std::nothrow) PinState[static_cast<std::size_t>(needed)];
     }
     delete[] pins_;
@@ -250,8 +276,9 @@ CorvaneWord AudioModuleBase::setProcessFunction(ProcessFunction function, int32_
                                                 int32_t w3) {
     const bool sameWords = processBinding_.words[0] == w1 && processBinding_.words[1] == w2 &&
                            processBinding_.words[2] == w3;
-    if (function == processBinding_.function && (function == nullptr || sameWords)) {
-        return 0;
+    if (calls_.closePending() ||
+        (function == processBinding_.function && (function == nullptr || sameWords))) {
+        return 0;  // a closed object keeps playing nothing
     }
     processBinding_.function = function;
     processBinding_.words[0] = w1;

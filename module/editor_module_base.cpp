@@ -68,15 +68,38 @@ EditorModuleBase::EditorModuleBase(HostCallback callback, int32_t hostValue)
 EditorModuleBase::~EditorModuleBase() = default;
 
 CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    if (calls_.closePending()) {
+        return opcode == kEditorClose ? 1 : 0;
+    }
+    if (opcode == kEditorClose) {
+        if (calls_.underWay()) {
+            calls_.noteClose();
+        } else {
+            closeAndFree();
+        }
+        return 1;
+    }
+    const NestedCall call(calls_, [this] { closeAndFree(); });
+    return runOpcode(opcode, a, b, c, d);
+}
+
+void EditorModuleBase::closeAndFree() {
+    // A close that the host sends from inside close finds this set.
+    calls_.noteClose();
+    try {
+        close();
+    } catch (...) {
+    }
+    delete this;
+}
+
+CorvaneWord EditorModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c,
+                                        float d) {
     auto* view = static_cast<ViewRecord*>(c);
     switch (opcode) {
         case kEditorOpen:
             open(a == 1);
             return 0;
-        case kEditorClose:
-            close();
-            delete this;
-            return 1;
         case kEditorPaint:
             paint(a, view);
             return 0;
@@ -134,7 +157,7 @@ void EditorModuleBase::pinChanged(PinRef*) {}
 
 CorvaneWord EditorModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c,
                                        float d) {
-    if (hostCallback_ == nullptr) {
+    if (hostCallback_ == nullptr || calls_.closePending()) {
         return 0;
     }
     return hostCallback_(&record_, request, a, b, c, d);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "nested_calls.h"
+
 namespace corvane {
 
 class EditorModuleBase;
@@ -62,14 +64,24 @@ class EditorModuleBase {
 
     EditorHostRecord* hostRecord() { return &record_; }
 
+    // Set when the host closed the object from inside one of its own calls:
+    // the object is freed as the outermost call returns, and until then it
+    // makes no request and runs no opcode.
+    bool closePending() const { return calls_.closePending(); }
+
     static EditorModuleBase* fromObject(void* object) {
         return static_cast<EditorModuleBase*>(object);
     }
 
   private:
+    CorvaneWord runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d);
+    // close, then free the object.
+    void closeAndFree();
+
     HostCallback hostCallback_;
     EditorHostRecord record_;
     PinRef pinRef_;
+    NestedCalls calls_;
 };
 
 }  // namespace corvane

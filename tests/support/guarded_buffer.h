@@ -30,12 +30,13 @@ class GuardedFloats {
         }
         base_ = base;
         DWORD previous = 0;
-        if (!VirtualProtect(static_cast<char*>(base) + dataPages_, page, PAGE_NOACCESS, &previous)) {
+        if (!VirtualProtect(static_cast<char*>(base) + dataPages_, page, PAGE_NOACCESS,
+                            &previous)) {
             return;
         }
 #else
-        void* base = mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* base =
+            mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base == MAP_FAILED) {
             return;
         }
@@ -62,8 +63,12 @@ class GuardedFloats {
     GuardedFloats(const GuardedFloats&) = delete;
     GuardedFloats& operator=(const GuardedFloats&) = delete;
 
-    bool ready() const { return data_ != nullptr; }
-    float* data() const { return data_; }
+    bool ready() const {
+        return data_ != nullptr;
+    }
+    float* data() const {
+        return data_;
+    }
 
   private:
     static std::size_t pageSize() {
