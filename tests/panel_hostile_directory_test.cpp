@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,11 +51,6 @@ std::string describe(const ::testing::TestParamInfo<DirectoryCase>& info) {
     return name + kinds[static_cast<int>(info.param.hostile)];
 }
 
-std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // What each entry of the directory is and holds.
 std::map<std::string, std::string> snapshot(const fs::path& directory) {
     std::map<std::string, std::string> entries;
@@ -69,7 +64,10 @@ std::map<std::string, std::string> snapshot(const fs::path& directory) {
             what = "directory of " + std::to_string(std::distance(fs::directory_iterator(entry),
                                                                   fs::directory_iterator()));
         } else if (fs::is_regular_file(status)) {
-            what = "file " + contentOf(entry.path());
+            // Sizes only: under wine a FIFO may pass for a file, and reading
+            // it would wait.
+            std::error_code error;
+            what = "file of " + std::to_string(fs::file_size(entry.path(), error)) + " bytes";
         } else {
             what = "special";
         }
@@ -82,7 +80,22 @@ class PanelHostileDirectory : public testing::ScratchDirectoryTest,
                               public ::testing::WithParamInterface<DirectoryCase> {
   protected:
     // False when this platform or user cannot make the entry.
-    bool arrange(const DirectoryCase& row) {
+    bool arrange(const DirectoryCase& row, const std::string& caseName) {
+#ifdef _WIN32
+        // Made beforehand by the suite's set-up, since a Windows program
+        // cannot make Unix links and FIFOs that wine shows to the module.
+        if (row.hostile != Hostile::directory) {
+            const char* entries = std::getenv("CORVANE_UNIX_ENTRIES");
+            std::error_code error;
+            if (entries == nullptr) {
+                return false;
+            }
+            fs::current_path(std::string("Z:") + entries + "/" + caseName, error);
+            return !error && fs::exists(kOtherFile);
+        }
+#else
+        (void)caseName;
+#endif
         writeBytes(kOtherFile, kOtherContent);
         std::error_code error;
         switch (row.hostile) {
@@ -123,12 +136,14 @@ class PanelHostileDirectory : public testing::ScratchDirectoryTest,
 
 TEST_P(PanelHostileDirectory, FollowsNoLinkWaitsOnNothingAndKeepsTheWave) {
     const DirectoryCase& row = GetParam();
-    if (!arrange(row)) {
+    const std::string caseName = describe(::testing::TestParamInfo<DirectoryCase>(row, 0));
+    if (!arrange(row, caseName)) {
         GTEST_SKIP() << "this platform cannot make the entry here";
     }
+    const fs::path where = fs::current_path();
     const std::string otherName =
         std::string(row.name) == kScratchWaveFileName ? kSavedWaveFileName : kScratchWaveFileName;
-    const std::map<std::string, std::string> before = snapshot(directory());
+    const std::map<std::string, std::string> before = snapshot(where);
 
     WaveEditorPanel panel(FakeEditorHost::callback(), 0);
     host.pinText = defaultWaveText;
@@ -150,11 +165,16 @@ TEST_P(PanelHostileDirectory, FollowsNoLinkWaitsOnNothingAndKeepsTheWave) {
     const bool finished = done.wait_for(kLongestWait) == std::future_status::ready;
     if (!finished) {
         unblock(row);
+        if (done.wait_for(kLongestWait) != std::future_status::ready) {
+            // The panel cannot be let go; the suite ends here rather than hang.
+            std::fprintf(stderr, "the panel waits for good on %s\n", row.name);
+            std::_Exit(EXIT_FAILURE);
+        }
     }
     worker.join();
     ASSERT_TRUE(finished) << "the panel waited on " << row.name;
 
-    std::map<std::string, std::string> after = snapshot(directory());
+    std::map<std::string, std::string> after = snapshot(where);
     // The other name is an ordinary file that the panel may make.
     after.erase(otherName);
     std::map<std::string, std::string> expected = before;
