@@ -109,7 +109,7 @@ TEST_P(EditorClosedInsideACall, WaitsForTheOutermostCallAndFreesOnce) {
     menuHost.outerView[view.window] = 1;
 #else
     if (at == CloseAt::menuBeingTracked) {
-        GTEST_SKIP() << "the real pop-up menu is modal; closed by the portable menus only";
+        GTEST_SKIP() << "the real menus: RealMenus.AClosedPanelRunsNoCommandAfterItsMenu";
     }
 #endif
     if (at != CloseAt::pinReadAtOpen) {
