@@ -139,6 +139,22 @@ TEST_F(AudioModuleBaseTest, AHugePinCountBindsTheDescribedPinsOnly) {
     EXPECT_EQ(log_.notices[0].index, 1);
 }
 
+// A last pin that repeats asks for a PinState per host pin; a count that no
+// allocation of this build can hold leaves the object without pins.
+TEST_F(AudioModuleBaseTest, APinCountNoAllocationCanMeetLeavesNoPins) {
+    if (sizeof(void*) > sizeof(int32_t)) {
+        GTEST_SKIP() << "a 64-bit build may well be given the memory";
+    }
+    constexpr int32_t kRepeatLast = 8;
+    make({{}, {kPinAudio, kRepeatLast, nullptr}});
+    host_.setAnswer(kAudioRequestPinCount, 0x7FFFFFFF);
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pin(0), nullptr);
+    EXPECT_EQ(module_->pinCount(), 0);
+    event(kHostEventPinStatus, 0);
+    EXPECT_TRUE(log_.notices.empty());
+}
+
 TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
     make();
     for (CorvaneWord a : {CorvaneWord{0}, CorvaneWord{-3}, CorvaneWord{5}}) {
