@@ -39,6 +39,9 @@ void differencesOf(LiteralOscillator& oscillator, std::size_t t) {
 
 void buildTables(LiteralOscillator& oscillator, const char* shapeText) {
     HarmonicLevels levels{};
+    for (LevelPair& pair : levels) {
+        pair.level = kSilent;
+    }
     parseWaveText(levels, shapeText != nullptr ? std::string_view(shapeText) : std::string_view());
     for (std::size_t t = 0; t < kTableCount; ++t) {
         for (int j = kSilencedFirst[t]; j <= kSilencedLast[t]; ++j) {
@@ -87,7 +90,7 @@ void buildInitialTables(LiteralOscillator& oscillator, const HarmonicAmplitudes&
 
 void generate(LiteralOscillator& oscillator, const float* pitchIn, const float* syncIn,
               float* output, int32_t offset, int32_t count) {
-    if (pitchIn == nullptr || syncIn == nullptr || output == nullptr) {
+    if (pitchIn == nullptr || syncIn == nullptr || output == nullptr || count <= 0) {
         return;
     }
     float pitch = pitchIn[offset];

@@ -1,7 +1,11 @@
 #include "audio_module_base.h"
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#include "word_range.h"
 
 namespace corvane {
 namespace {
@@ -21,12 +25,12 @@ extern "C" CorvaneWord audioDispatcher(void* record, int32_t opcode, CorvaneWord
     if (record == nullptr) {
         return 0;
     }
-    void* object = static_cast<AudioHostRecord*>(record)->object;
-    if (object == nullptr) {
+    const auto* audioRecord = static_cast<const AudioHostRecord*>(record);
+    if (audioRecord->magic != kAudioRecordMagic || audioRecord->object == nullptr) {
         return 0;
     }
     try {
-        return AudioModuleBase::fromObject(object)->dispatch(opcode, a, b, c, d);
+        return AudioModuleBase::fromObject(audioRecord->object)->dispatch(opcode, a, b, c, d);
     } catch (...) {
         return 0;
     }
@@ -36,8 +40,12 @@ extern "C" void audioEventFunction(void* object, HostEvent* event) {
     if (object == nullptr || event == nullptr) {
         return;
     }
+    AudioModuleBase* module = AudioModuleBase::fromObject(object);
+    if (module->closePending()) {
+        return;
+    }
     try {
-        AudioModuleBase::fromObject(object)->handleEvent(*event);
+        module->asOneCall([module, event] { module->handleEvent(*event); });
     } catch (...) {
     }
 }
@@ -91,14 +99,37 @@ void AudioModuleBase::handleEvent(HostEvent& event) {
 }
 
 CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    if (calls_.closePending()) {
+        return opcode == kAudioClose ? 1 : 0;
+    }
+    if (opcode == kAudioClose) {
+        if (calls_.underWay()) {
+            calls_.noteClose();
+            // A block the host runs before the outer call returns plays nothing.
+            block_.record.processFunction = doNothingProcess;
+        } else {
+            closeAndFree();
+        }
+        return 1;
+    }
+    return asOneCall([&] { return runOpcode(opcode, a, b, c, d); });
+}
+
+void AudioModuleBase::closeAndFree() {
+    // A close that the host sends from inside close finds this set.
+    calls_.noteClose();
+    try {
+        close();
+    } catch (...) {
+    }
+    delete this;
+}
+
+CorvaneWord AudioModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
     switch (opcode) {
         case kAudioOpen:
             open();
             return 0;
-        case kAudioClose:
-            close();
-            delete this;
-            return 1;
         case kAudioSetSampleRate:
             setSampleRate(d);
             return 0;
@@ -109,12 +140,11 @@ CorvaneWord AudioModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, 
             if (c == nullptr) {
                 return 0;
             }
-            return getPinProperties(static_cast<int32_t>(a), *static_cast<PinDescriptor*>(c)) ? 1
-                                                                                              : 0;
+            return getPinProperties(wordAsInt32(a), *static_cast<PinDescriptor*>(c)) ? 1 : 0;
         case kAudioOpcode8:
             onOpcode8();
             if (a > 0) {
-                onOpcode8Value(static_cast<int32_t>(a));
+                onOpcode8Value(wordAsInt32(a));
             }
             return 0;
         case kAudioOpcode12:
@@ -163,14 +193,14 @@ void AudioModuleBase::onEventKind2(int32_t, int32_t, int16_t) {}
 void AudioModuleBase::onOpcode12(int32_t, CorvaneWord, void*) {}
 
 CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
-    if (hostCallback_ == nullptr) {
+    if (hostCallback_ == nullptr || calls_.closePending()) {
         return 0;
     }
     return hostCallback_(&block_.record, request, a, b, c, d);
 }
 
 PinState* AudioModuleBase::pin(int32_t index) {
-    if (pins_ == nullptr || index < 0 || index >= pinCount_ || !pins_[index].bound()) {
+    if (pins_ == nullptr || index < 0 || index >= boundCount_ || !pins_[index].bound()) {
         return nullptr;
     }
     return &pins_[index];
@@ -186,7 +216,7 @@ namespace {
 constexpr int32_t kFlagNoPinState = 0x400;
 constexpr int32_t kFlagKeepPinState = 0x8000;
 constexpr int32_t kFlagRepeatLast = 8;
-constexpr CorvaneWord kMaxPins = 0x7FFFFFFF;
+constexpr CorvaneWord kMaxPins = std::numeric_limits<int32_t>::max();
 
 bool getsNoPinState(const PinDescriptor& descriptor) {
     return (descriptor.flags & kFlagNoPinState) != 0 && (descriptor.flags & kFlagKeepPinState) == 0;
@@ -194,43 +224,61 @@ bool getsNoPinState(const PinDescriptor& descriptor) {
 
 }  // namespace
 
-void AudioModuleBase::buildPins() {
-    const CorvaneWord count = callHost(kAudioRequestPinCount);
-    if (count > 0) {
-        // A host that cannot be given its pins gets none rather than a crash.
-        PinState* fresh = count <= kMaxPins ? new (std::nothrow) PinState[count] : nullptr;
-        delete[] pins_;
-        pins_ = fresh;
-        pinCount_ = fresh != nullptr ? static_cast<int32_t>(count) : 0;
-    }
-    // A count of 0 or less binds nothing, even when an earlier open left pins.
-    const int32_t available = count > 0 ? pinCount_ : 0;
+template <class Bind>
+int32_t AudioModuleBase::forEachBinding(int32_t count, Bind bind) {
     PinDescriptor descriptor;
     int32_t i = 0;
     int32_t j = 0;
     for (;; ++i) {
-        if (!describePin(i, descriptor) || j >= available) {
+        if (!describePin(i, descriptor) || j >= count) {
             break;
         }
         if (!getsNoPinState(descriptor)) {
-            pins_[j].init(this, j, descriptor.type, descriptor.variable);
+            bind(j, descriptor.type, descriptor.variable);
             ++j;
         }
     }
     describePin(i - 1, descriptor);
     if (!getsNoPinState(descriptor) && (descriptor.flags & kFlagRepeatLast) != 0) {
-        for (; j < available; ++j) {
-            pins_[j].init(this, j, descriptor.type, nullptr);
+        for (; j < count; ++j) {
+            bind(j, descriptor.type, nullptr);
         }
     }
+    return j;
+}
+
+void AudioModuleBase::buildPins() {
+    const CorvaneWord answer = callHost(kAudioRequestPinCount);
+    if (answer <= 0) {
+        // A count of 0 or less binds nothing and keeps what an earlier open left.
+        return;
+    }
+    const int32_t count = answer <= kMaxPins ? static_cast<int32_t>(answer) : 0;
+    // PinStates that no pin binds are never read: only the bound ones are
+    // made, so that a host keeping far more pins than the module describes
+    // costs nothing, and a count that cannot be met leaves no pins.
+    const int32_t needed = forEachBinding(count, [](int32_t, int32_t, void*) {});
+    PinState* fresh = nullptr;
+    if (needed > 0 && static_cast<std::size_t>(needed) <=
+                          std::numeric_limits<std::ptrdiff_t>::max() / sizeof(PinState)) {
+        fresh = new (std::nothrow) PinState[static_cast<std::size_t>(needed)];
+    }
+    delete[] pins_;
+    pins_ = fresh;
+    boundCount_ = fresh != nullptr ? needed : 0;
+    pinCount_ = fresh != nullptr || needed == 0 ? count : 0;
+    forEachBinding(boundCount_, [this](int32_t j, int32_t type, void* variable) {
+        pins_[j].init(this, j, type, variable);
+    });
 }
 
 CorvaneWord AudioModuleBase::setProcessFunction(ProcessFunction function, int32_t w1, int32_t w2,
                                                 int32_t w3) {
     const bool sameWords = processBinding_.words[0] == w1 && processBinding_.words[1] == w2 &&
                            processBinding_.words[2] == w3;
-    if (function == processBinding_.function && (function == nullptr || sameWords)) {
-        return 0;
+    if (calls_.closePending() ||
+        (function == processBinding_.function && (function == nullptr || sameWords))) {
+        return 0;  // a closed object keeps playing nothing
     }
     processBinding_.function = function;
     processBinding_.words[0] = w1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "nested_calls.h"
 #include "pin_state.h"
 
 namespace corvane {
@@ -47,6 +48,7 @@ class AudioModuleBase {
 
     // Null when the index names no bound pin.
     PinState* pin(int32_t index);
+    // The pins the host keeps for the object; 0 when it could not be given them.
     int32_t pinCount() const { return pinCount_; }
 
     bool describePin(int32_t index, PinDescriptor& descriptor);
@@ -57,6 +59,18 @@ class AudioModuleBase {
     AudioHostRecord* hostRecord() { return &block_.record; }
     const ProcessBinding& processBinding() const { return processBinding_; }
 
+    // Set when the host closed the object from inside one of its own calls:
+    // the object is freed as the outermost call returns, and until then it
+    // makes no request and handles no opcode or event.
+    bool closePending() const { return calls_.closePending(); }
+    // Runs one call of the host's (an event, or a process function that makes
+    // requests) so that a close inside it waits for its end.
+    template <class Work>
+    auto asOneCall(Work work) {
+        const NestedCall call(calls_, [this] { closeAndFree(); });
+        return work();
+    }
+
     // The object behind the address that the host passes to process and
     // event functions.
     static AudioModuleBase* fromObject(void* object) {
@@ -64,11 +78,21 @@ class AudioModuleBase {
     }
 
   private:
+    CorvaneWord runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d);
+    // close, then free the object.
+    void closeAndFree();
+    // Runs bind (PinState index, descriptor type, variable) for each PinState
+    // that count host pins give, in order; returns how many.
+    template <class Bind>
+    int32_t forEachBinding(int32_t count, Bind bind);
+
     HostCallback hostCallback_;
-    AudioRecordBlock block_;  // the host record, then sampleRate and blockSize
-    PinState* pins_ = nullptr;
+    AudioRecordBlock block_;    // the host record, then sampleRate and blockSize
+    PinState* pins_ = nullptr;  // the bound PinStates, indices 0 on
     ProcessBinding processBinding_;
-    int32_t pinCount_ = 0;  // entries of pins_
+    int32_t pinCount_ = 0;
+    int32_t boundCount_ = 0;  // entries of pins_
+    NestedCalls calls_;
 };
 
 }  // namespace corvane

@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "word_range.h"
+
 namespace corvane {
 namespace {
-
-// Filled by pinRef for whichever editor object asked last.
-PinRef sharedPinRef;
 
 extern "C" CorvaneWord editorDispatcher(void* record, int32_t opcode, CorvaneWord a, int32_t b,
                                         void* c, float d) {
@@ -31,8 +30,9 @@ int32_t wordBits(float d) {
     return bits;
 }
 
+// A word-sized x beyond int32 lies off the panel like any other far-off x.
 PanelPoint pointOf(CorvaneWord a, int32_t b) {
-    return PanelPoint{static_cast<int32_t>(a), b};
+    return PanelPoint{wordAsInt32(a), b};
 }
 
 }  // namespace
@@ -68,15 +68,38 @@ EditorModuleBase::EditorModuleBase(HostCallback callback, int32_t hostValue)
 EditorModuleBase::~EditorModuleBase() = default;
 
 CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
+    if (calls_.closePending()) {
+        return opcode == kEditorClose ? 1 : 0;
+    }
+    if (opcode == kEditorClose) {
+        if (calls_.underWay()) {
+            calls_.noteClose();
+        } else {
+            closeAndFree();
+        }
+        return 1;
+    }
+    const NestedCall call(calls_, [this] { closeAndFree(); });
+    return runOpcode(opcode, a, b, c, d);
+}
+
+void EditorModuleBase::closeAndFree() {
+    // A close that the host sends from inside close finds this set.
+    calls_.noteClose();
+    try {
+        close();
+    } catch (...) {
+    }
+    delete this;
+}
+
+CorvaneWord EditorModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c,
+                                        float d) {
     auto* view = static_cast<ViewRecord*>(c);
     switch (opcode) {
         case kEditorOpen:
             open(a == 1);
             return 0;
-        case kEditorClose:
-            close();
-            delete this;
-            return 1;
         case kEditorPaint:
             paint(a, view);
             return 0;
@@ -93,7 +116,7 @@ CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b,
             onOpcode6(b, a, c);
             return 0;
         case kEditorPinChanged: {
-            PinRef pin{static_cast<int32_t>(a), this};
+            PinRef pin{wordAsInt32(a), this};
             pinChanged(&pin);
             return 0;
         }
@@ -106,10 +129,10 @@ CorvaneWord EditorModuleBase::dispatch(int32_t opcode, CorvaneWord a, int32_t b,
         case kEditorOpcode10:
             return onOpcode10() ? 1 : 0;
         case kEditorOpcode11:
-            onOpcode11(static_cast<int32_t>(a));
+            onOpcode11(wordAsInt32(a));
             return 0;
         case kEditorOpcode12:
-            onOpcode12(static_cast<int32_t>(a));
+            onOpcode12(wordAsInt32(a));
             return 0;
         default:
             return 0;
@@ -134,16 +157,16 @@ void EditorModuleBase::pinChanged(PinRef*) {}
 
 CorvaneWord EditorModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c,
                                        float d) {
-    if (hostCallback_ == nullptr) {
+    if (hostCallback_ == nullptr || calls_.closePending()) {
         return 0;
     }
     return hostCallback_(&record_, request, a, b, c, d);
 }
 
 PinRef* EditorModuleBase::pinRef(int32_t index) {
-    sharedPinRef.index = index;
-    sharedPinRef.module = this;
-    return &sharedPinRef;
+    pinRef_.index = index;
+    pinRef_.module = this;
+    return &pinRef_;
 }
 
 void EditorModuleBase::captureMouse(ViewRecord* view) {

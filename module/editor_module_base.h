@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "nested_calls.h"
+
 namespace corvane {
 
 class EditorModuleBase;
@@ -53,7 +55,7 @@ class EditorModuleBase {
     CorvaneWord callHost(int32_t request, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f);
 
-    // One record shared by every editor object: use it at once.
+    // This object's own record, refilled by each call: use it at once.
     PinRef* pinRef(int32_t index);
 
     void captureMouse(ViewRecord* view);
@@ -62,13 +64,24 @@ class EditorModuleBase {
 
     EditorHostRecord* hostRecord() { return &record_; }
 
+    // Set when the host closed the object from inside one of its own calls:
+    // the object is freed as the outermost call returns, and until then it
+    // makes no request and runs no opcode.
+    bool closePending() const { return calls_.closePending(); }
+
     static EditorModuleBase* fromObject(void* object) {
         return static_cast<EditorModuleBase*>(object);
     }
 
   private:
+    CorvaneWord runOpcode(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d);
+    // close, then free the object.
+    void closeAndFree();
+
     HostCallback hostCallback_;
     EditorHostRecord record_;
+    PinRef pinRef_;
+    NestedCalls calls_;
 };
 
 }  // namespace corvane

@@ -143,7 +143,11 @@ int32_t OscillatorModule::pinStatusChanged(PinState& changed) {
 }
 
 void OscillatorModule::buildTables() {
+    // Pairs that a short or malformed text does not reach stay silent.
     HarmonicLevels levels{};
+    for (LevelPair& pair : levels) {
+        pair.level = kSilentLevel;
+    }
     parseWaveText(levels,
                   shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
     buildBandLimitedTables(levels, radiansPerStep_, tables_);
@@ -180,9 +184,10 @@ CorvaneWord OscillatorModule::silenceSamples(int32_t offset, int32_t count) {
     return callHost(kAudioRequestSilent);
 }
 
+// Request 10 may close the object; the close waits for this call's end.
 extern "C" CorvaneWord silence(void* object, int32_t offset, int32_t count) {
-    return static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object))
-        ->silenceSamples(offset, count);
+    auto* oscillator = static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object));
+    return oscillator->asOneCall([=] { return oscillator->silenceSamples(offset, count); });
 }
 
 }  // namespace corvane

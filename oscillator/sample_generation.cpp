@@ -344,16 +344,14 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     const float* const pitch = pitchIn_;
     const float* const sync = syncIn_;
     float* const out = output_;
-    if (pitch == nullptr || sync == nullptr || out == nullptr) {
+    // An empty block reads nothing: its offset may lie at the buffers' end.
+    if (pitch == nullptr || sync == nullptr || out == nullptr || count <= 0) {
         return 0;
     }
     // The usual block keeps its pitch; only a new one leaves this function.
     const float blockPitch = pitch[offset];
     if (blockPitch != lastPitch_) {
         takePitch(blockPitch);
-    }
-    if (count <= 0) {
-        return 0;
     }
     const TableReader reader(played_, stepsPerRadian_);
     const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};

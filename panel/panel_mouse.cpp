@@ -112,6 +112,9 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
     }
     // A bar press lies below the menu strip, so the menu stage finds nothing.
     showContextMenu(*view, point.x, point.y);
+    if (closePending()) {
+        return;  // closed while its menu was up: no command, no publish
+    }
     const PublishRequests requests = runMenuCommand();
     publishWave(requests.write, requests.reload);
 }

@@ -4,6 +4,7 @@
 #include <locale>
 #include <sstream>
 
+#include "regular_file.h"
 #include "wave_editor_panel.h"
 
 namespace corvane {
@@ -15,7 +16,7 @@ const char* const savedWaveDefaultLine =
     "(3.0,0.0)(3.3,0.0)(3.6,0.0)(3.9,0.0)(4.2,0.0)(4.5,0.0)";
 
 bool writeTextFile(const char* name, std::string_view text) {
-    std::FILE* file = std::fopen(name, "w");
+    std::FILE* file = openRegularFileForWriting(name);
     if (file == nullptr) {
         return false;
     }
@@ -26,7 +27,7 @@ bool writeTextFile(const char* name, std::string_view text) {
 
 bool readFirstLine(const char* name, std::string& line) {
     line.clear();
-    std::FILE* file = std::fopen(name, "r");
+    std::FILE* file = openRegularFileForReading(name);
     if (file == nullptr) {
         return false;
     }
@@ -38,11 +39,11 @@ bool readFirstLine(const char* name, std::string& line) {
 }
 
 void createSavedWaveFileIfMissing() {
-    if (std::FILE* existing = std::fopen(kSavedWaveFileName, "r")) {
+    if (std::FILE* existing = openRegularFileForReading(kSavedWaveFileName)) {
         std::fclose(existing);
         return;
     }
-    std::FILE* file = std::fopen(kSavedWaveFileName, "w");
+    std::FILE* file = openRegularFileForWriting(kSavedWaveFileName);
     if (file == nullptr) {
         return;
     }

@@ -2,6 +2,7 @@
 // switching.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -87,6 +88,74 @@ TEST_F(AudioModuleBaseTest, UnknownPinReturnsZeroAndLeavesTheDescriptor) {
     EXPECT_EQ(dispatch(kAudioGetPinProperties, 0, 0, &known), 1);
     EXPECT_EQ(dispatch(kAudioGetPinProperties, 0, 0, nullptr), 0);
 }
+
+#if UINTPTR_MAX > 0xFFFFFFFFu  // words are wider than int32 only on 64-bit builds
+// On the 64-bit build the index word is wider than int32: a pin index
+// beyond it names no pin, whatever its low 32 bits say.
+TEST_F(AudioModuleBaseTest, WordSizedIndicesBeyondInt32NameNoPin) {
+    make({{}, {}});
+    const int64_t lowBitsOne = (int64_t{1} << 32) + 1;
+    for (const int64_t index : {lowBitsOne, -lowBitsOne + 2, int64_t{1} << 40}) {
+        SCOPED_TRACE(index);
+        PinDescriptor descriptor;
+        std::memset(&descriptor, 0x5C, sizeof descriptor);
+        const PinDescriptor before = descriptor;
+        EXPECT_EQ(dispatch(kAudioGetPinProperties, static_cast<CorvaneWord>(index), 0, &descriptor),
+                  0);
+        EXPECT_EQ(std::memcmp(&descriptor, &before, sizeof descriptor), 0);
+    }
+    dispatch(kAudioOpen);
+    event(kHostEventPinStatus, static_cast<CorvaneWord>(lowBitsOne));
+    EXPECT_TRUE(log_.notices.empty());
+    // A pin count beyond int32 is one the object cannot be given.
+    host_.setAnswer(kAudioRequestPinCount, static_cast<CorvaneWord>((int64_t{1} << 32) + 2));
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pin(0), nullptr);
+}
+#endif
+
+TEST_F(AudioModuleBaseTest, TheDispatcherChecksTheRecordsMagic) {
+    make();
+    record_->magic = 0;
+    EXPECT_EQ(dispatch(kAudioClose), 0);
+    EXPECT_FALSE(log_.destroyed);
+    record_->magic = kAudioRecordMagic;
+    EXPECT_EQ(record_->dispatcher(nullptr, kAudioClose, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_FALSE(log_.destroyed);
+}
+
+// Only the PinStates that pins bind are made: a host that keeps far more pins
+// than the object describes costs it nothing.
+TEST_F(AudioModuleBaseTest, AHugePinCountBindsTheDescribedPinsOnly) {
+    make({{}, {}});
+    constexpr CorvaneWord kHuge = 100000000;
+    host_.setAnswer(kAudioRequestPinCount, kHuge);
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pinCount(), kHuge);
+    EXPECT_NE(module_->pin(0), nullptr);
+    EXPECT_NE(module_->pin(1), nullptr);
+    EXPECT_EQ(module_->pin(2), nullptr);
+    event(kHostEventPinStatus, kHuge - 1);
+    event(kHostEventPinStatus, 1);
+    ASSERT_EQ(log_.notices.size(), 1u);
+    EXPECT_EQ(log_.notices[0].index, 1);
+}
+
+#if UINTPTR_MAX == 0xFFFFFFFFu
+// A last pin that repeats asks for a PinState per host pin; a count that no
+// allocation of a 32-bit build can hold leaves the object without pins. (A
+// 64-bit build may well be given the memory, so the case exists only here.)
+TEST_F(AudioModuleBaseTest, APinCountNoAllocationCanMeetLeavesNoPins) {
+    constexpr int32_t kRepeatLast = 8;
+    make({{}, {kPinAudio, kRepeatLast, nullptr}});
+    host_.setAnswer(kAudioRequestPinCount, 0x7FFFFFFF);
+    dispatch(kAudioOpen);
+    EXPECT_EQ(module_->pin(0), nullptr);
+    EXPECT_EQ(module_->pinCount(), 0);
+    event(kHostEventPinStatus, 0);
+    EXPECT_TRUE(log_.notices.empty());
+}
+#endif
 
 TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
     make();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -202,6 +203,23 @@ TEST(EditorDispatcher, RefusesForeignRecordsAndSwallowsExceptions) {
     EXPECT_EQ(dispatcher(record, kEditorMouseDown, 1, 2, &ProbeEditor::view, 0.0f), 0);
 }
 
+#if UINTPTR_MAX > 0xFFFFFFFFu  // words are wider than int32 only on 64-bit builds
+// On the 64-bit build the a word is wider than int32: an x or a pin index
+// beyond int32 is out of range, never its low 32 bits.
+TEST(EditorWords, ValuesBeyondInt32AreOutOfRangeNotCut) {
+    FakeEditorHost host;
+    ProbeEditor editor(FakeEditorHost::callback(), 0);
+    const auto word = [](int64_t value) { return static_cast<CorvaneWord>(value); };
+    const int64_t beyond = (int64_t{1} << 40) + 13;
+    dispatchOn(editor, kEditorMouseDown, word(beyond), 20, &ProbeEditor::view);
+    EXPECT_EQ(editor.seen, "down 2147483647 20 extra 0 view");
+    dispatchOn(editor, kEditorMouseMove, word(-beyond), 20, &ProbeEditor::view);
+    EXPECT_EQ(editor.seen, "move -2147483648 20 extra 0 view");
+    dispatchOn(editor, kEditorPinChanged, word((int64_t{1} << 32) + 1), 0, nullptr);
+    EXPECT_EQ(editor.seen, "pin 2147483647 self");
+}
+#endif
+
 TEST(EditorPinText, EmptyOrNullTextGoesOutAsAnEmptyString) {
     FakeEditorHost host;
     ProbeEditor editor(FakeEditorHost::callback(), 0);
@@ -231,13 +249,15 @@ TEST(EditorPinText, ReadCopiesAtOnceAndNullReadsEmpty) {
     EXPECT_EQ(editor.pinRef(0)->getPinText(), "");
 }
 
-TEST(EditorPinText, OneSharedRecordNamesTheLatestAsker) {
+TEST(EditorPinText, EachEditorAsksThroughItsOwnRecord) {
     FakeEditorHost host;
     ProbeEditor first(FakeEditorHost::callback(), 0);
     ProbeEditor second(FakeEditorHost::callback(), 0);
     PinRef* a = first.pinRef(1);
     PinRef* b = second.pinRef(4);
-    EXPECT_EQ(a, b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->index, 1);
+    EXPECT_EQ(a->module, &first);
     EXPECT_EQ(b->index, 4);
     EXPECT_EQ(b->module, &second);
 }

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,8 +79,12 @@ void pressKey(HWND window, WPARAM key) {
 // and chooses the last one with Return. An empty path presses Escape.
 class MenuDriver {
   public:
-    MenuDriver(HWND owner, std::vector<UINT> path)
-        : owner_(owner), path_(std::move(path)), thread_([this] { run(); }) {}
+    // beforeChoosing runs on the helper's thread once the first pop-up is up.
+    MenuDriver(HWND owner, std::vector<UINT> path, std::function<void()> beforeChoosing = {})
+        : owner_(owner),
+          path_(std::move(path)),
+          beforeChoosing_(std::move(beforeChoosing)),
+          thread_([this] { run(); }) {}
     ~MenuDriver() { finish(); }
 
     // Called once the mouse-down has returned.
@@ -103,6 +109,9 @@ class MenuDriver {
             const OpenPopup popup = waitForPopup(seen);
             if (popup.window == nullptr) {
                 break;
+            }
+            if (level == 0 && beforeChoosing_) {
+                beforeChoosing_();
             }
             seen.push_back(popup.menu);
             if (!highlight(popup, path_[level])) {
@@ -166,14 +175,35 @@ class MenuDriver {
 
     HWND owner_;
     std::vector<UINT> path_;
+    std::function<void()> beforeChoosing_;
     std::atomic<bool> trackingDone_{false};
     std::string failure_;
     std::thread thread_;
 };
 
+// A message the host's window gets while the menu loop runs, on which it
+// closes the panel.
+constexpr UINT kCloseThePanel = WM_APP + 1;
+std::function<void()> closeThePanel;
+
 LRESULT CALLBACK ownerProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == kCloseThePanel && closeThePanel) {
+        closeThePanel();
+        return 0;
+    }
     return DefWindowProcA(window, message, w, l);
 }
+
+// The panel, counting its destructions.
+class CountedPanel : public WaveEditorPanel {
+  public:
+    explicit CountedPanel(int& destroyed)
+        : WaveEditorPanel(testing::FakeEditorHost::callback(), 0), destroyed_(destroyed) {}
+    ~CountedPanel() override { ++destroyed_; }
+
+  private:
+    int& destroyed_;
+};
 
 // One owner window for the whole suite: under wine without a window manager
 // hiding or destroying a shown window waits two seconds for the X server.
@@ -273,6 +303,45 @@ TEST_F(RealMenus, ModeDisplaySolidChangesTheStyle) {
     clickAndChoose(testing::kModeButton, {2, 1});
     EXPECT_EQ(rig.panel.displayStyle, 2);
     EXPECT_EQ(rig.host.textsSet().size(), 1u);
+}
+
+// The host closes the panel from inside the tracked menu; the item then
+// chosen runs no command, and the panel is freed once the mouse-down returns.
+TEST_F(RealMenus, AClosedPanelRunsNoCommandAfterItsMenu) {
+    int destroyed = 0;
+    auto* panel = new CountedPanel(destroyed);
+    EditorHostRecord* record = panel->hostRecord();
+    record->dispatcher(record, kEditorOpen, 1, 0, nullptr, 0.0f);
+    std::filesystem::remove("CorvaneTemp.qul");
+    rig.host.calls.clear();
+    std::atomic<bool> closed{false};
+    std::size_t closedAt = 0;
+    closeThePanel = [&] {
+        EXPECT_EQ(record->dispatcher(record, kEditorClose, 0, 0, nullptr, 0.0f), 1);
+        EXPECT_EQ(destroyed, 0) << "freed inside its own call";
+        closedAt = rig.host.calls.size();
+        closed = true;
+    };
+    MenuDriver driver(owner_, {3, 0}, [&] {
+        PostMessageA(owner_, kCloseThePanel, 0, 0);
+        const auto deadline = Clock::now() + kPopupTimeout;
+        while (!closed && Clock::now() < deadline) {
+            std::this_thread::sleep_for(kPoll);
+        }
+    });
+    record->dispatcher(record, kEditorMouseDown, testing::kEditButton.x, testing::kEditButton.y,
+                       &rig.view, 0.0f);
+    driver.finish();
+    closeThePanel = nullptr;
+    pumpMessages();
+    EXPECT_EQ(driver.failure(), "");
+    if (!closed) {
+        record->dispatcher(record, kEditorClose, 0, 0, nullptr, 0.0f);
+    }
+    ASSERT_TRUE(closed) << "the menu loop never handed the host's window its message";
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(rig.host.calls.size(), closedAt) << "requests after the close";
+    EXPECT_FALSE(exists("CorvaneTemp.qul")) << "the chosen command ran";
 }
 
 TEST_F(RealMenus, EscapeDismissesTheMenu) {

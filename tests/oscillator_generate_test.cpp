@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/guarded_buffer.h"
 #include "support/oscillator_rig.h"
 
 namespace {
@@ -222,17 +223,53 @@ TEST_F(GenerateTest, OutputFollowsTheTableAtThePhase) {
     }
 }
 
-TEST_F(GenerateTest, CountZeroWritesNothingButTakesThePitch) {
+TEST_F(GenerateTest, AnEmptyBlockReadsAndWritesNothing) {
     std::fill(rig_.out.begin(), rig_.out.end(), 7.0f);
     rig_.pitch[10] = 0.7f;
     for (int32_t count : {0, -1, -1000}) {
         rig_.process(10, count);
-        EXPECT_EQ(module().lastPitch(), 0.7f);
-        EXPECT_EQ(module().tableIndex(), 3);
+        EXPECT_EQ(module().lastPitch(), -20.0f) << "the pitch sample was taken";
+        EXPECT_EQ(module().tableIndex(), 0);
         EXPECT_EQ(module().phase(), 0.0f);
     }
     for (float value : rig_.out) {
         ASSERT_EQ(value, 7.0f);
+    }
+}
+
+// Buffers that end where an inaccessible page begins: a read or write past
+// offset + count faults. Blocks of each length end at the buffers' end, with
+// a steady sync and with rising edges (the two loops of generate).
+TEST_F(GenerateTest, NothingPastTheBlockIsTouchedAtTheBuffersEnd) {
+    constexpr std::size_t kSamples = 256;
+    const auto end = static_cast<int32_t>(kSamples);
+    for (const float syncLevel : {0.0f, -1.0f}) {
+        corvane::testing::GuardedFloats pitch(kSamples, 0.6f);
+        corvane::testing::GuardedFloats sync(kSamples, syncLevel);
+        corvane::testing::GuardedFloats out(kSamples, 7.0f);
+        ASSERT_TRUE(pitch.ready() && sync.ready() && out.ready());
+        rig_.connectBuffers(pitch.data(), sync.data(), out.data());
+        void* const object = rig_.record->object;
+        for (int32_t n = 0; n < end; n += 2) {
+            sync.data()[n] = -syncLevel;  // edges every other sample when below 0
+        }
+
+        const float before = module().lastPitch();
+        corvane::generate(object, end, 0);
+        EXPECT_EQ(module().lastPitch(), before) << "an empty block took its pitch sample";
+        corvane::silence(object, end, 0);
+        for (const int32_t count : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 255}) {
+            SCOPED_TRACE(::testing::Message() << "sync " << syncLevel << ", count " << count);
+            std::fill(out.data(), out.data() + kSamples, 7.0f);
+            const int32_t offset = end - count;
+            corvane::generate(object, offset, count);
+            EXPECT_EQ(module().lastPitch(), 0.6f);
+            EXPECT_EQ(out.data()[offset - 1], 7.0f);
+            corvane::silence(object, offset, count);
+            EXPECT_EQ(out.data()[kSamples - 1], 0.0f);
+            EXPECT_EQ(out.data()[offset - 1], 7.0f);
+            corvane::generate(object, end, 0);
+        }
     }
 }
 

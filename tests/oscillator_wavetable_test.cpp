@@ -171,14 +171,23 @@ TEST_F(WavetableTest, SingleHarmonicsLandInTheTablesThatKeepThem) {
     }
 }
 
-TEST_F(WavetableTest, MissingPairsSoundAtFullPositiveLevel) {
-    const std::string allFull = waveTextOfY(std::vector<std::string>(31, "5"));
-    rig_.setShape(allFull);
-    const WavetableSet full = tables();
-    for (const char* text : {"(0,5)(0,5)(0,5)", "abc", "(0,5)"}) {
-        SCOPED_TRACE(text);
-        rig_.setShape(text);
-        EXPECT_EQ(tables(), full);
+// A short or malformed text plays what it holds and nothing else.
+TEST_F(WavetableTest, PairsATextDoesNotReachAreSilent) {
+    const struct {
+        const char* text;
+        std::string sameAs;  // 31 pairs
+    } rows[] = {
+        {"garbage", waveTextWith({})},
+        {"(1,2)", waveTextWith({{0, "2"}})},
+        {"(0,5)", waveTextWith({{0, "5"}})},
+        {"(0,5)(0,-5)(0,5)", waveTextWith({{0, "5"}, {1, "-5"}, {2, "5"}})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        rig_.setShape(row.sameAs);
+        const WavetableSet expected = tables();
+        rig_.setShape(row.text);
+        EXPECT_EQ(tables(), expected);
     }
 }
 

@@ -2,7 +2,9 @@
 // events, hostile texts and signals, sample rates, determinism and opcodes.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "validate/allocation_meter.h"
@@ -421,6 +423,65 @@ void checkOpcodes(CheckContext& context) {
     }
 }
 
+// Where the host closes the audio object from inside one of its calls.
+struct AudioCloseScenario {
+    const char* label;
+    int32_t request;
+};
+
+constexpr AudioCloseScenario kAudioCloseScenarios[] = {
+    {"close inside request 22 of the open", kAudioRequestProcessChanged},
+    {"close inside request 14 of the open", kAudioRequestPinCount},
+    {"close inside request 3 of a pin event", kAudioRequestStateValue},
+    {"close inside request 10 of the silence", kAudioRequestSilent},
+};
+
+void checkCloseInsideCall(CheckContext& context) {
+    context.tried("opcode 1 from inside requests 22, 14, 3 and 10: no request after it");
+    Random& random = context.random();
+    const int64_t rounds = context.repetitions(400);
+    for (int64_t round = 0; round < rounds && !context.failed(); ++round) {
+        const AudioCloseScenario& scenario =
+            kAudioCloseScenarios[random.between(0, std::size(kAudioCloseScenarios) - 1)];
+        AudioRig rig(context.makeModule());
+        if (!rig.made()) {
+            context.fail(rig.problem());
+            return;
+        }
+        context.step(scenario.label, round);
+        const bool atOpen = scenario.request == kAudioRequestProcessChanged ||
+                            scenario.request == kAudioRequestPinCount;
+        if (atOpen) {
+            rig.closeInside = scenario.request;
+        }
+        if (!rig.open(44100.0f, kHostBlockSize)) {
+            context.fail(rig.problem());
+            return;
+        }
+        if (scenario.request == kAudioRequestSilent) {
+            rig.setMute(0);
+        }
+        rig.closeInside = scenario.request;
+        if (scenario.request == kAudioRequestStateValue) {
+            rig.event(kHostEventPinStatus, rig.pins().sync, 1);
+        }
+        for (int block = 0; block < 4 && !rig.closedInside(); ++block) {
+            rig.process(0, kHostBlockSize);
+        }
+        if (!rig.closedInside()) {
+            context.fail(std::string("the object made no request to close inside: ") +
+                         scenario.label);
+            return;
+        }
+        if (rig.requestsAfterClose() != 0) {
+            context.fail(std::to_string(rig.requestsAfterClose()) +
+                         " requests arrived after the close");
+            return;
+        }
+        context.count();
+    }
+}
+
 }  // namespace
 
 void addAudioChecks(std::vector<Check>& checks) {
@@ -434,6 +495,8 @@ void addAudioChecks(std::vector<Check>& checks) {
     checks.push_back({"audio-rates", "sample rates from 1 Hz to 768 kHz", checkSampleRates});
     checks.push_back({"audio-determinism", "same calls, same bits", checkDeterminism});
     checks.push_back({"audio-opcodes", "random opcodes and arguments", checkOpcodes});
+    checks.push_back({"audio-close-inside-call",
+                      "the host closes the audio object inside its calls", checkCloseInsideCall});
 }
 
 }  // namespace corvane::validate

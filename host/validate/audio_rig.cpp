@@ -87,8 +87,23 @@ AudioRig::~AudioRig() {
     close();
 }
 
+template <class Call>
+CorvaneWord AudioRig::intoObject(Call call) {
+    if (record_ == nullptr) {
+        return 0;
+    }
+    ++callDepth_;
+    const CorvaneWord result = call();
+    --callDepth_;
+    if (closedInside_ && callDepth_ == 0) {
+        host::unregisterRecord(record_);
+        record_ = nullptr;
+    }
+    return result;
+}
+
 CorvaneWord AudioRig::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    return record_ != nullptr ? record_->dispatcher(record_, opcode, a, b, c, d) : 0;
+    return intoObject([&] { return record_->dispatcher(record_, opcode, a, b, c, d); });
 }
 
 bool AudioRig::open(float sampleRate, int32_t blockSize) {
@@ -98,6 +113,9 @@ bool AudioRig::open(float sampleRate, int32_t blockSize) {
         return false;
     }
     dispatch(kAudioOpen);
+    if (record_ == nullptr) {
+        return true;  // closed inside the open
+    }
     opened_ = true;
     soundingFunction_ = record_->processFunction;
     connect();
@@ -105,7 +123,7 @@ bool AudioRig::open(float sampleRate, int32_t blockSize) {
 }
 
 CorvaneWord AudioRig::close() {
-    if (record_ == nullptr) {
+    if (record_ == nullptr || closedInside_) {
         return 0;
     }
     const CorvaneWord result = dispatch(kAudioClose);
@@ -175,7 +193,10 @@ void AudioRig::event(int32_t kind, int32_t target, int32_t status) {
     event.kind = kind;
     event.value = status;
     event.target = target;
-    record_->eventFunction(record_->object, &event);
+    intoObject([&] {
+        record_->eventFunction(record_->object, &event);
+        return CorvaneWord{0};
+    });
 }
 
 void AudioRig::setShape(const std::string* text) {
@@ -195,11 +216,23 @@ void AudioRig::setMute(int16_t value) {
 
 CorvaneWord AudioRig::process(int32_t offset, int32_t count) {
     const ProcessFunction current = record_ != nullptr ? record_->processFunction : nullptr;
-    return current != nullptr ? current(record_->object, offset, count) : 0;
+    if (current == nullptr) {
+        return 0;
+    }
+    return intoObject([&] { return current(record_->object, offset, count); });
 }
 
 CorvaneWord AudioRig::answerRequest(int32_t request, CorvaneWord, int32_t, void*, float) {
     ++requestCount_;
+    if (closedInside_) {
+        ++requestsAfterClose_;
+        return 0;
+    }
+    if (request == closeInside && callDepth_ > 0) {
+        closedInside_ = true;
+        record_->dispatcher(record_, kAudioClose, 0, 0, nullptr, 0.0f);
+        return 0;
+    }
     switch (request) {
         case kAudioRequestPinCount:
             return pins_.count;

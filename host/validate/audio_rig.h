@@ -93,9 +93,22 @@ class AudioRig final : public host::CallbackTarget {
     ProcessFunction soundingFunction() const { return soundingFunction_; }
     int64_t requestCount() const { return requestCount_; }
 
+    // The host closes the object (opcode 1) from inside this request;
+    // kNeverClose: never. Once the object's outermost call has returned, the
+    // record is gone.
+    static constexpr int32_t kNeverClose = -1;
+    int32_t closeInside = kNeverClose;
+    bool closedInside() const { return closedInside_; }
+    // Requests that arrived after that close, which should be none.
+    int64_t requestsAfterClose() const { return requestsAfterClose_; }
+
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
   private:
+    // Runs one call into the object, and forgets the record after the
+    // outermost one when the object was closed inside it.
+    template <class Call>
+    CorvaneWord intoObject(Call call);
     bool learnPins();
     void connect();
 
@@ -107,6 +120,9 @@ class AudioRig final : public host::CallbackTarget {
     ProcessFunction soundingFunction_ = nullptr;
     int64_t requestCount_ = 0;
     CorvaneWord stateValue_ = 0;
+    int32_t callDepth_ = 0;
+    bool closedInside_ = false;
+    int64_t requestsAfterClose_ = 0;
 };
 
 // Whether the module's allocations reach the validator's counting operator

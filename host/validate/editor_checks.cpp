@@ -1,7 +1,11 @@
 // Checks of the editor object: lifecycles, random mouse sequences with
 // paints into guarded surfaces, hostile pin texts, and the pop-up menus.
 #include <climits>
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "validate/check.h"
@@ -225,6 +229,86 @@ void checkMenus(CheckContext& context) {
                  "menu clicks answered with offered, grayed and foreign ids and dismissals");
 }
 
+// Where the host closes the editor from inside one of its calls.
+struct CloseScenario {
+    const char* label;
+    int32_t request;  // or EditorRig::kCloseInMenu
+};
+
+constexpr CloseScenario kCloseScenarios[] = {
+    {"close inside request 7 of a pin change", kEditorRequestGetPinText},
+    {"close inside request 6 at the end of a drag", kEditorRequestSetPinText},
+    {"close inside request 20 of a move", kEditorRequestIsCaptured},
+    {"close inside the tracked menu", EditorRig::kCloseInMenu},
+};
+
+constexpr int32_t kLastBarX = 143;  // bar 30 of a 150-pixel view
+constexpr int32_t kBarRow = 50;
+constexpr int32_t kEditButtonX = 50;
+constexpr int32_t kMenuRow = 5;
+constexpr int32_t kResetAllId = 500;
+
+void checkCloseInsideCall(CheckContext& context) {
+    context.tried(
+        "opcode 1 from inside requests 6, 7 and 20 and the tracked menu: no request after it, "
+        "no command run");
+    ScratchDirectory directory("editor-close");
+    Random& random = context.random();
+    const int64_t rounds = context.repetitions(200);
+    bool menusSkipped = false;
+    for (int64_t round = 0; round < rounds && !context.failed(); ++round) {
+        const CloseScenario& scenario =
+            kCloseScenarios[random.between(0, std::size(kCloseScenarios) - 1)];
+        EditorRig rig(context.makeModule(), random);
+        if (!rig.made()) {
+            context.fail(rig.problem());
+            return;
+        }
+        if (scenario.request == EditorRig::kCloseInMenu && !rig.menusOffered()) {
+            menusSkipped = true;
+            continue;
+        }
+        context.step(scenario.label, round);
+        rig.open();
+        rig.closeInside = scenario.request;
+        switch (scenario.request) {
+            case kEditorRequestGetPinText:
+                rig.hostSetsText(nullptr);
+                break;
+            case kEditorRequestSetPinText:
+            case kEditorRequestIsCaptured:
+                rig.mouse(kEditorMouseDown, kLastBarX, kBarRow, 0);
+                rig.mouse(kEditorMouseMove, kLastBarX, kBarRow + 5, 0);
+                rig.mouse(kEditorMouseUp, kLastBarX, kBarRow + 5, 0);
+                break;
+            default:
+                std::error_code error;
+                std::filesystem::remove("CorvaneTemp.qul", error);
+                rig.forcedMenuChoice = kResetAllId;
+                rig.mouse(kEditorMouseDown, kEditButtonX, kMenuRow, 0);
+                if (std::filesystem::exists("CorvaneTemp.qul", error)) {
+                    context.fail("the menu's command ran after the host closed the editor");
+                    return;
+                }
+                break;
+        }
+        if (!rig.closedInside()) {
+            context.fail(std::string("the module made no request to close inside: ") +
+                         scenario.label);
+            return;
+        }
+        if (rig.requestsAfterClose() != 0) {
+            context.fail(std::to_string(rig.requestsAfterClose()) +
+                         " requests arrived after the close");
+            return;
+        }
+        context.count();
+    }
+    if (menusSkipped) {
+        context.note("the tracked menu not driven on this build");
+    }
+}
+
 }  // namespace
 
 void addEditorChecks(std::vector<Check>& checks) {
@@ -233,6 +317,8 @@ void addEditorChecks(std::vector<Check>& checks) {
     checks.push_back({"editor-mouse", "random mouse sequences and guarded paints", checkMouse});
     checks.push_back({"editor-pin-levels", "hostile pin texts on the editor", checkPinLevels});
     checks.push_back({"editor-menus", "random menu choices", checkMenus});
+    checks.push_back({"editor-close-inside-call", "the host closes the editor inside its calls",
+                      checkCloseInsideCall});
 }
 
 }  // namespace corvane::validate

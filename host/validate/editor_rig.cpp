@@ -145,7 +145,25 @@ bool EditorRig::menusOffered() const {
 }
 
 CorvaneWord EditorRig::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    return record_ != nullptr ? record_->dispatcher(record_, opcode, a, b, c, d) : 0;
+    if (record_ == nullptr || (closedInside_ && dispatchDepth_ == 0)) {
+        return 0;
+    }
+    ++dispatchDepth_;
+    const CorvaneWord result = record_->dispatcher(record_, opcode, a, b, c, d);
+    --dispatchDepth_;
+    if (closedInside_ && dispatchDepth_ == 0) {
+        // The object is gone now that its outermost call returned; requests
+        // that arrived meanwhile were counted under its record.
+        host::unregisterRecord(record_);
+        record_ = nullptr;
+    }
+    return result;
+}
+
+void EditorRig::closeFromInside() {
+    closedInside_ = true;
+    closeInside = kNeverClose;
+    record_->dispatcher(record_, kEditorClose, 0, 0, nullptr, 0.0f);
 }
 
 void EditorRig::open() {
@@ -153,7 +171,7 @@ void EditorRig::open() {
 }
 
 CorvaneWord EditorRig::close() {
-    if (record_ == nullptr) {
+    if (record_ == nullptr || closedInside_) {
         return 0;
     }
     const CorvaneWord result = dispatch(kEditorClose);
@@ -236,6 +254,9 @@ int32_t EditorRig::chooseFromMenu(const void* menuRecord) {
     return 0;
 #else
     ++menus.shown;
+    if (closeInside == kCloseInMenu && dispatchDepth_ > 0) {
+        closeFromInside();
+    }
     MenuIds ids;
     collect(static_cast<const CorvaneMenu*>(menuRecord), 0, ids);
     if (ids.malformed) {
@@ -269,6 +290,14 @@ int32_t EditorRig::chooseFromMenu(const void* menuRecord) {
 }
 
 CorvaneWord EditorRig::answerRequest(int32_t request, CorvaneWord a, int32_t, void* c, float) {
+    if (closedInside_) {
+        ++requestsAfterClose_;
+        return 0;
+    }
+    if (request == closeInside && dispatchDepth_ > 0) {
+        closeFromInside();
+        return 0;
+    }
     switch (request) {
         case kEditorRequestSetPinText: {
             if (c == nullptr) {

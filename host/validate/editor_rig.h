@@ -60,6 +60,15 @@ class EditorRig final : public host::CallbackTarget {
     bool windowAvailable = true;  // request 12 ever answers a window
     bool menusOffered() const;    // whether this build's menus can be driven
 
+    // The host closes the object (opcode 1) from inside this request, or
+    // with kCloseInMenu from inside the tracked menu; kNeverClose: never.
+    static constexpr int32_t kNeverClose = -1;
+    static constexpr int32_t kCloseInMenu = -2;
+    int32_t closeInside = kNeverClose;
+    bool closedInside() const { return closedInside_; }
+    // Requests that arrived after that close, which should be none.
+    int64_t requestsAfterClose() const { return requestsAfterClose_; }
+
     MenuTally menus;
     // When not 0, every menu is answered with this id.
     int32_t forcedMenuChoice = 0;
@@ -70,7 +79,12 @@ class EditorRig final : public host::CallbackTarget {
     int32_t chooseFromMenu(const void* menu);
 
   private:
+    void closeFromInside();
+
     EditorHostRecord* record_ = nullptr;
+    int32_t dispatchDepth_ = 0;
+    bool closedInside_ = false;
+    int64_t requestsAfterClose_ = 0;
     Random& random_;
     std::string problem_;
     std::string pinText_;

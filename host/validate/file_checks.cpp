@@ -5,11 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "validate/check.h"
 #include "validate/editor_rig.h"
 #include "validate/scratch_directory.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace corvane::validate {
 namespace {
@@ -174,6 +180,134 @@ void checkNamesTaken(CheckContext& context) {
                  "open, menu command and drag with CorvaneTemp.qul and Corvane.qul directories");
 }
 
+// Entries that take a wave file's name, set against the panel.
+enum class Entry { linkToFile, danglingLink, fifo, directory };
+
+constexpr const char* kWaveFileNames[] = {"CorvaneTemp.qul", "Corvane.qul"};
+constexpr const char* kEntryNames[] = {"a link to another file", "a dangling link", "a FIFO",
+                                       "a directory"};
+constexpr const char* kOtherFile = "other.txt";
+constexpr const char* kOtherContent = "the user's own file\n";
+constexpr const char* kMissingFile = "missing.txt";
+
+std::string contentOf(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// False when this platform or user cannot make the entry.
+bool makeEntry(Entry entry, const char* name) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    switch (entry) {
+        case Entry::linkToFile:
+            fs::create_symlink(kOtherFile, name, error);
+            return !error;
+        case Entry::danglingLink:
+            fs::create_symlink(kMissingFile, name, error);
+            return !error;
+        case Entry::fifo:
+#ifdef _WIN32
+            return false;
+#else
+            return mkfifo(name, 0600) == 0;
+#endif
+        case Entry::directory:
+            return fs::create_directory(name, error);
+    }
+    return false;
+}
+
+// The entry is still what it was made as, and it led nowhere.
+bool entryUntouched(Entry entry, const char* name, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(name, error);
+    if (contentOf(kOtherFile) != kOtherContent) {
+        why = "the file behind the link changed";
+        return false;
+    }
+    if (fs::exists(fs::symlink_status(kMissingFile, error))) {
+        why = "a file was made where the dangling link points";
+        return false;
+    }
+    switch (entry) {
+        case Entry::linkToFile:
+        case Entry::danglingLink:
+            why = "the link is gone or changed";
+            return fs::is_symlink(status);
+        case Entry::fifo:
+            why = "the FIFO is gone";
+            return fs::is_fifo(status);
+        case Entry::directory:
+            why = "the directory is gone or not empty";
+            return fs::is_directory(status) && fs::is_empty(name, error);
+    }
+    return true;
+}
+
+void checkHostileEntries(CheckContext& context) {
+    context.tried(
+        "open, menu command and drag with a wave file's name taken by a link to another file, a "
+        "dangling link, a FIFO or a directory");
+    Random& random = context.random();
+    const int64_t rounds = context.repetitions(40);
+    int64_t unmade = 0;
+    for (int64_t round = 0; round < rounds && !context.failed(); ++round) {
+        const auto entry = static_cast<Entry>(random.between(0, 3));
+        const char* name = kWaveFileNames[random.between(0, 1)];
+        ScratchDirectory directory("entries");
+        if (!directory.ready()) {
+            context.fail("no temporary directory");
+            return;
+        }
+        {
+            std::ofstream other(kOtherFile, std::ios::binary);
+            other << kOtherContent;
+        }
+        context.step(kEntryNames[static_cast<int>(entry)], round);
+        if (!makeEntry(entry, name)) {
+            ++unmade;
+            continue;
+        }
+        EditorRig rig(context.makeModule(), random);
+        if (!rig.made()) {
+            context.fail(rig.problem());
+            return;
+        }
+        const std::string wave = kHostWave;
+        context.step("open", round);
+        rig.hostSetsText(&wave);
+        rig.open();
+        if (rig.menusOffered()) {
+            context.step("menu command Reset All", round);
+            rig.forcedMenuChoice = kResetAllId;
+            rig.mouse(kEditorMouseDown, kEditButtonX, kMenuRow, 0);
+            rig.forcedMenuChoice = 0;
+            if (!rig.textFromEditor() || !allSilent(rig.pinText(), 0.005)) {
+                context.fail(std::string("with ") + name + " taken by " +
+                             kEntryNames[static_cast<int>(entry)] +
+                             ", the menu command's wave did not reach the pin");
+                return;
+            }
+        }
+        context.step("drag", round);
+        rig.mouse(kEditorMouseDown, kLastBarX, kBarRow, 0);
+        rig.mouse(kEditorMouseUp, kLastBarX, kBarRow, 0);
+        std::string why;
+        if (!entryUntouched(entry, name, why)) {
+            context.fail(std::string("with ") + name + " taken by " +
+                         kEntryNames[static_cast<int>(entry)] + ": " + why);
+            return;
+        }
+        context.count();
+    }
+    if (unmade > 0) {
+        context.note(std::to_string(unmade) +
+                     " entries could not be made on this build (links or FIFOs)");
+    }
+}
+
 }  // namespace
 
 void addFileChecks(std::vector<Check>& checks) {
@@ -182,6 +316,9 @@ void addFileChecks(std::vector<Check>& checks) {
         {"files-deleted-directory", "wave files in a deleted directory", checkDeleted});
     checks.push_back(
         {"files-names-taken", "wave file names taken by directories", checkNamesTaken});
+    checks.push_back({"files-hostile-entries",
+                      "wave file names taken by links, dangling links, FIFOs and directories",
+                      checkHostileEntries});
 }
 
 }  // namespace corvane::validate

@@ -68,6 +68,8 @@ class FakeEditorHost {
     bool echoPinChange = false;
     // Runs inside request 6, after the text is stored and before any echo.
     std::function<void()> duringSetPinText;
+    // Runs inside request 7, before it answers.
+    std::function<void()> duringGetPinText;
     // Answers the requests not handled above (after they are recorded);
     // without it they answer 0.
     std::function<CorvaneWord(int32_t request, CorvaneWord a, void* c)> answerOther;
@@ -107,6 +109,9 @@ class FakeEditorHost {
                 return 1;
             case kEditorRequestGetPinText:
                 calls.push_back(call);
+                if (duringGetPinText) {
+                    duringGetPinText();
+                }
                 return pinTextIsNull ? 0 : reinterpret_cast<CorvaneWord>(pinText.c_str());
             case kEditorRequestCapture:
                 calls.push_back(call);

@@ -65,11 +65,16 @@ class OscillatorRig {
             }
             variables[index] = descriptor.variable;
         }
-        storeAddress(OscillatorModule::kPitchPin, pitch.data());
-        storeAddress(OscillatorModule::kSyncPin, sync.data());
-        storeAddress(OscillatorModule::kOutputPin, out.data());
+        connectBuffers(pitch.data(), sync.data(), out.data());
         storeAddress(OscillatorModule::kShapePin, shape.c_str());
         *static_cast<int16_t*>(variables[OscillatorModule::kMutePin]) = 1;
+    }
+
+    // Other buffers in place of the rig's own.
+    void connectBuffers(const float* pitchData, const float* syncData, float* outData) {
+        storeAddress(OscillatorModule::kPitchPin, pitchData);
+        storeAddress(OscillatorModule::kSyncPin, syncData);
+        storeAddress(OscillatorModule::kOutputPin, outData);
     }
 
     void sendEvent(HostEvent event) { record->eventFunction(record->object, &event); }
