@@ -12,7 +12,7 @@
 #include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
 #include "panel/wave_editor_panel.h"
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 #include "wave/wave_text.h"
 
 namespace corvane::bench {

@@ -6,7 +6,7 @@
 #include <corvane/portable_surface.h>
 
 #include "platform/drawing_surface.h"
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX
