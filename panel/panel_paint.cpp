@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "panel_strips.h"
 #include "platform/platform_surface.h"
 #include "wave/saturating_cast.h"
 #include "wave_editor_panel.h"
@@ -26,12 +27,9 @@ constexpr int32_t kGridPenWidth = 1;  // pixels
 constexpr GradientVertex kCentreShade{0, 0, 0x4C00, 0x5A00, 0xA200, 0x0000};
 constexpr GradientVertex kEndShade{0, 0, 0x7E00, 0x8C00, 0xD400, 0x0000};
 
-constexpr int32_t kStripHeight = 12;  // pixels, top and bottom strips
 constexpr double kBarWidthPerPixel = 0.025;
 constexpr double kPercent = 0.01;
 constexpr platform::FontSpec kFont{-10, "Terminal"};
-
-constexpr Rect kMenuButtons[] = {{0, 0, 37, 12}, {38, 0, 75, 12}, {76, 0, 112, 12}};
 
 constexpr char kCaption[] = "  Wave    Edit      Mode ";
 constexpr char kStatusLabels[] = " Harmonic        Level -     dB";
