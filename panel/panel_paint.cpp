@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "display_styles.h"
 #include "panel_strips.h"
 #include "platform/platform_surface.h"
 #include "wave/saturating_cast.h"
@@ -37,8 +38,6 @@ constexpr int32_t kLabelsFromRight = 135;   // pixels from the right edge
 constexpr int32_t kHarmonicFromRight = 80;  // pixels
 constexpr int32_t kLevelFromRight = 30;     // pixels
 constexpr int32_t kPresetNameX = 10;        // pixels
-
-enum DisplayStyle : int32_t { kGradient = 1, kSolid = 2, kNodes = 3, kLines = 4, kLinesNodes = 5 };
 
 template <std::size_t N>
 void drawText(DrawingSurface& surface, int32_t x, int32_t y, const char (&text)[N]) {
