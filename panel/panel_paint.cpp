@@ -60,21 +60,17 @@ void drawInteger(DrawingSurface& surface, int32_t x, int32_t y, int32_t value) {
     surface.textOut(x, y, start, static_cast<int32_t>(end - start));
 }
 
-int32_t minus(int32_t value, int32_t amount) {
-    return saturatingAdd(value, -amount);
-}
-
 void drawGrid(DrawingSurface& surface, int32_t w, int32_t h) {
     const int32_t top = kStripHeight;
-    const int32_t bottom = minus(h, kStripHeight);
+    const int32_t bottom = saturatingSubtract(h, kStripHeight);
     surface.moveTo(0, h / 2);
     surface.lineTo(w, h / 2);
     surface.moveTo(w / 2, top);
     surface.lineTo(w / 2, bottom);
     surface.moveTo(0, 0);
-    surface.lineTo(minus(w, 1), 0);
-    surface.lineTo(minus(w, 1), minus(h, 1));
-    surface.lineTo(0, minus(h, 1));
+    surface.lineTo(saturatingSubtract(w, 1), 0);
+    surface.lineTo(saturatingSubtract(w, 1), saturatingSubtract(h, 1));
+    surface.lineTo(0, saturatingSubtract(h, 1));
     surface.lineTo(0, 0);
     surface.moveTo(0, top);
     surface.lineTo(w, top);
@@ -106,7 +102,7 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     const float sx = static_cast<float>(kPercent * static_cast<double>(w));
     const float sy = static_cast<float>(kPercent * static_cast<double>(h));
     const int32_t yc = h / 2;
-    const int32_t stripTop = minus(h, kStripHeight);
+    const int32_t stripTop = saturatingSubtract(h, kStripHeight);
 
     platform::ObjectHandle brushA = surface.createSolidBrush(kPanelBlue);
     for (const Rect& button : kMenuButtons) {
@@ -120,9 +116,11 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     surface.setBackgroundMode(platform::BackgroundMode::transparent);
     surface.setTextAlign(platform::kAlignTopLeft);
     drawText(surface, 0, 0, kCaption);
-    drawText(surface, minus(w, kLabelsFromRight), stripTop, kStatusLabels);
-    drawInteger(surface, minus(w, kHarmonicFromRight), stripTop, saturatingAdd(shownHarmonic, 1));
-    drawInteger(surface, minus(w, kLevelFromRight), stripTop, saturatingAdd(shownLevel, 1));
+    drawText(surface, saturatingSubtract(w, kLabelsFromRight), stripTop, kStatusLabels);
+    drawInteger(surface, saturatingSubtract(w, kHarmonicFromRight), stripTop,
+                saturatingAdd(shownHarmonic, 1));
+    drawInteger(surface, saturatingSubtract(w, kLevelFromRight), stripTop,
+                saturatingAdd(shownLevel, 1));
 
     const double width = static_cast<double>(barWidth);
     surface.moveTo(
@@ -139,7 +137,8 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
             saturatingTrunc(static_cast<double>(sy) * static_cast<double>(pair.level) + 0.5);
         const int32_t xr = saturatingTrunc(static_cast<double>(xl) + width);
         const int32_t xc = saturatingTrunc(static_cast<double>(xl) + 0.5 * width);
-        const Rect node{minus(xc, r), minus(yl, r), saturatingAdd(xc, r), saturatingAdd(yl, r)};
+        const Rect node{saturatingSubtract(xc, r), saturatingSubtract(yl, r), saturatingAdd(xc, r),
+                        saturatingAdd(yl, r)};
         switch (displayStyle) {
             case kGradient:
                 gradientVertices[0] = kCentreShade;
