@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "bench/bench_oscillator.h"
-#include "bench/literal_reference.h"
+#include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
 #include "panel/wave_editor_panel.h"
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 #include "wave/wave_text.h"
 
 namespace corvane::bench {

@@ -9,7 +9,7 @@
 
 #include "bench/bench_cases.h"
 #include "bench/bench_oscillator.h"
-#include "bench/literal_reference.h"
+#include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "module/exports.h"
+#include "product/exports.h"
 #include "validate/audio_rig.h"
 #include "validate/editor_rig.h"
 

@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
+#include "wave/saturating_cast.h"
 #include "wave/wave_text.h"
 
 namespace corvane {
@@ -54,17 +54,6 @@ void formatShaperCurveName(uint32_t value, char* out) {
         *cursor++ = reversed[--length];
     }
     *cursor = '\0';
-}
-
-int32_t saturatingSubtract(int32_t value, int32_t amount) {
-    const int64_t result = static_cast<int64_t>(value) - amount;
-    if (result < std::numeric_limits<int32_t>::min()) {
-        return std::numeric_limits<int32_t>::min();
-    }
-    if (result > std::numeric_limits<int32_t>::max()) {
-        return std::numeric_limits<int32_t>::max();
-    }
-    return static_cast<int32_t>(result);
 }
 
 // One over the rate, with the default rate standing in for one that is not a

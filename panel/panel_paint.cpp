@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "display_styles.h"
+#include "panel_strips.h"
 #include "platform/platform_surface.h"
 #include "wave/saturating_cast.h"
 #include "wave_editor_panel.h"
@@ -26,12 +28,9 @@ constexpr int32_t kGridPenWidth = 1;  // pixels
 constexpr GradientVertex kCentreShade{0, 0, 0x4C00, 0x5A00, 0xA200, 0x0000};
 constexpr GradientVertex kEndShade{0, 0, 0x7E00, 0x8C00, 0xD400, 0x0000};
 
-constexpr int32_t kStripHeight = 12;  // pixels, top and bottom strips
 constexpr double kBarWidthPerPixel = 0.025;
 constexpr double kPercent = 0.01;
 constexpr platform::FontSpec kFont{-10, "Terminal"};
-
-constexpr Rect kMenuButtons[] = {{0, 0, 37, 12}, {38, 0, 75, 12}, {76, 0, 112, 12}};
 
 constexpr char kCaption[] = "  Wave    Edit      Mode ";
 constexpr char kStatusLabels[] = " Harmonic        Level -     dB";
@@ -39,8 +38,6 @@ constexpr int32_t kLabelsFromRight = 135;   // pixels from the right edge
 constexpr int32_t kHarmonicFromRight = 80;  // pixels
 constexpr int32_t kLevelFromRight = 30;     // pixels
 constexpr int32_t kPresetNameX = 10;        // pixels
-
-enum DisplayStyle : int32_t { kGradient = 1, kSolid = 2, kNodes = 3, kLines = 4, kLinesNodes = 5 };
 
 template <std::size_t N>
 void drawText(DrawingSurface& surface, int32_t x, int32_t y, const char (&text)[N]) {
@@ -63,21 +60,17 @@ void drawInteger(DrawingSurface& surface, int32_t x, int32_t y, int32_t value) {
     surface.textOut(x, y, start, static_cast<int32_t>(end - start));
 }
 
-int32_t minus(int32_t value, int32_t amount) {
-    return saturatingAdd(value, -amount);
-}
-
 void drawGrid(DrawingSurface& surface, int32_t w, int32_t h) {
     const int32_t top = kStripHeight;
-    const int32_t bottom = minus(h, kStripHeight);
+    const int32_t bottom = saturatingSubtract(h, kStripHeight);
     surface.moveTo(0, h / 2);
     surface.lineTo(w, h / 2);
     surface.moveTo(w / 2, top);
     surface.lineTo(w / 2, bottom);
     surface.moveTo(0, 0);
-    surface.lineTo(minus(w, 1), 0);
-    surface.lineTo(minus(w, 1), minus(h, 1));
-    surface.lineTo(0, minus(h, 1));
+    surface.lineTo(saturatingSubtract(w, 1), 0);
+    surface.lineTo(saturatingSubtract(w, 1), saturatingSubtract(h, 1));
+    surface.lineTo(0, saturatingSubtract(h, 1));
     surface.lineTo(0, 0);
     surface.moveTo(0, top);
     surface.lineTo(w, top);
@@ -109,7 +102,7 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     const float sx = static_cast<float>(kPercent * static_cast<double>(w));
     const float sy = static_cast<float>(kPercent * static_cast<double>(h));
     const int32_t yc = h / 2;
-    const int32_t stripTop = minus(h, kStripHeight);
+    const int32_t stripTop = saturatingSubtract(h, kStripHeight);
 
     platform::ObjectHandle brushA = surface.createSolidBrush(kPanelBlue);
     for (const Rect& button : kMenuButtons) {
@@ -123,9 +116,11 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     surface.setBackgroundMode(platform::BackgroundMode::transparent);
     surface.setTextAlign(platform::kAlignTopLeft);
     drawText(surface, 0, 0, kCaption);
-    drawText(surface, minus(w, kLabelsFromRight), stripTop, kStatusLabels);
-    drawInteger(surface, minus(w, kHarmonicFromRight), stripTop, saturatingAdd(shownHarmonic, 1));
-    drawInteger(surface, minus(w, kLevelFromRight), stripTop, saturatingAdd(shownLevel, 1));
+    drawText(surface, saturatingSubtract(w, kLabelsFromRight), stripTop, kStatusLabels);
+    drawInteger(surface, saturatingSubtract(w, kHarmonicFromRight), stripTop,
+                saturatingAdd(shownHarmonic, 1));
+    drawInteger(surface, saturatingSubtract(w, kLevelFromRight), stripTop,
+                saturatingAdd(shownLevel, 1));
 
     const double width = static_cast<double>(barWidth);
     surface.moveTo(
@@ -142,7 +137,8 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
             saturatingTrunc(static_cast<double>(sy) * static_cast<double>(pair.level) + 0.5);
         const int32_t xr = saturatingTrunc(static_cast<double>(xl) + width);
         const int32_t xc = saturatingTrunc(static_cast<double>(xl) + 0.5 * width);
-        const Rect node{minus(xc, r), minus(yl, r), saturatingAdd(xc, r), saturatingAdd(yl, r)};
+        const Rect node{saturatingSubtract(xc, r), saturatingSubtract(yl, r), saturatingAdd(xc, r),
+                        saturatingAdd(yl, r)};
         switch (displayStyle) {
             case kGradient:
                 gradientVertices[0] = kCentreShade;

@@ -20,7 +20,7 @@ WaveEditorPanel::~WaveEditorPanel() = default;
 
 void WaveEditorPanel::open(bool flag) {
     undoAvailable = 0;
-    displayStyle = 1;
+    displayStyle = kGradient;
     menuCommand = 0;
     barWidth = kInitialBarWidth;
     std::strcpy(presetName, "Sine");

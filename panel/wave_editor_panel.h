@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "module/editor_module_base.h"
+#include "panel/display_styles.h"
 #include "platform/drawing_surface.h"
 #include "platform/menu_system.h"
 #include "wave/harmonic_levels.h"
@@ -75,7 +76,7 @@ class WaveEditorPanel : public EditorModuleBase {
     float barWidth = kInitialBarWidth;  // pixels; every paint sets it
     char presetName[kPresetNameSize] = "Sine";
     int32_t undoAvailable = 0;
-    int32_t displayStyle = 1;  // 1 gradient .. 5 lines and nodes
+    int32_t displayStyle = kGradient;  // a DisplayStyle
     float undoLevels[kHarmonicCount] = {};
     int32_t shownHarmonic = 0;  // drawn plus 1
     int32_t shownLevel = 0;     // drawn plus 1

@@ -10,7 +10,7 @@
 #else
 #include <corvane/portable_surface.h>
 
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 #endif
 
 namespace corvane::platform {

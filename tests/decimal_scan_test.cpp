@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
-
-#include "wave/big_unsigned.h"
 
 #if defined(__MINGW32__)
 extern "C" double __mingw_strtod(const char*, char**);
@@ -75,6 +74,10 @@ const KnownScan kKnownScans[] = {
     {"9007199254740993.000000000000000000001", 9007199254740994.0, 38},
     {"9007199254740995", 9007199254740996.0, 16},
     {"1e23", 0x1.52d02c7e14af6p+76, 4},
+    // Products of an exact mantissa and power of ten that x87 arithmetic rounds twice.
+    {"75041151.6e17", 7.50411516e24, 13},
+    {"87366E+21", 8.7366e25, 9},
+    {"654128894472e0000021", 6.54128894472e32, 20},
     {"8.9884656743115795386e307", 0x1p+1023, 25},
     {"1.7976931348623157e308", DBL_MAX, 22},
     {"1.7976931348623158e308", DBL_MAX, 22},
@@ -169,16 +172,18 @@ struct ExactDigits {
 };
 
 ExactDigits exactDigits(std::uint64_t mantissa, int exponent) {
-    BigUnsigned integer(mantissa);
-    int exponent10 = 0;
-    if (exponent >= 0) {
-        integer.shiftLeft(static_cast<std::size_t>(exponent));
-    } else {
-        integer.multiplyByPowerOf5(static_cast<unsigned>(-exponent));
-        exponent10 = exponent;
-    }
-    ExactDigits exact{integer.toDecimal(), 0};
-    exact.point = static_cast<int>(exact.digits.size()) + exponent10;
+    // A long double holds every mantissa and exponent used here, and printing
+    // it with more digits than any such value has gives them all exactly.
+    constexpr int kAllDigits = 800;
+    const long double value = std::ldexp(static_cast<long double>(mantissa), exponent);
+    char buffer[kAllDigits + 16];
+    const std::to_chars_result printed = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                       std::chars_format::scientific, kAllDigits);
+    const std::string text(buffer, printed.ptr);
+    const std::size_t marker = text.find('e');
+    ExactDigits exact{text.substr(0, 1) + text.substr(2, marker - 2), 0};
+    exact.digits.erase(exact.digits.find_last_not_of('0') + 1);
+    exact.point = std::stoi(text.substr(marker + 1)) + 1;
     return exact;
 }
 

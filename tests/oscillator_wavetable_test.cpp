@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/literal_reference.h"
+#include "reference/literal_reference.h"
 #include "oscillator/wavetables.h"
 #include "support/oscillator_rig.h"
 #include "wave/wave_text.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/literal_reference.h"
+#include "reference/literal_reference.h"
 #include "oscillator/phase_accumulator.h"
 #include "panel/menus/preset_waves.h"
 #include "support/oscillator_rig.h"

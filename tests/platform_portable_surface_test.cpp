@@ -12,7 +12,7 @@
 #include "platform/bitmap_font.h"
 #include "platform/drawing_surface.h"
 #include "platform/platform_surface.h"
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 #include "support/allocation_counter.h"
 #include "support/surface_compare.h"
 

@@ -42,4 +42,8 @@ constexpr int32_t saturatingAdd(int32_t a, int32_t b) {
     return saturatingInt32(static_cast<int64_t>(a) + b);
 }
 
+constexpr int32_t saturatingSubtract(int32_t a, int32_t b) {
+    return saturatingInt32(static_cast<int64_t>(a) - b);
+}
+
 }  // namespace corvane

@@ -2,6 +2,7 @@
 // the pop-up, converts the click to screen coordinates and, on a button,
 // tracks that button's menu and leaves the chosen id in menuCommand.
 #include "panel/menus/menu_trees.h"
+#include "panel/panel_strips.h"
 #include "panel/wave_editor_panel.h"
 #include "platform/drawing_surface.h"
 
@@ -12,12 +13,6 @@ using platform::MenuHandle;
 using platform::MenuSystem;
 using platform::Point;
 using platform::Rect;
-
-constexpr int32_t kStripLeft = 1;     // column 0 belongs to no menu
-constexpr int32_t kStripBottom = 12;  // rows 0 to 11
-constexpr Rect kWaveButton{0, 0, 37, kStripBottom};
-constexpr Rect kEditButton{38, 0, 75, kStripBottom};
-constexpr Rect kModeButton{76, 0, 112, kStripBottom};
 
 // Views outward from the panel's that are asked for a window; a host whose
 // chain never yields one gets no menu.
@@ -43,7 +38,7 @@ void WaveEditorPanel::showContextMenu(ViewRecord& view, int32_t x, int32_t y) {
 
 void WaveEditorPanel::showContextMenu(MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y) {
     const Point click{x, y};
-    if (!platform::pointInRect(Rect{kStripLeft, 0, view.width, kStripBottom}, click)) {
+    if (!platform::pointInRect(Rect{kMenuStripLeft, 0, view.width, kStripHeight}, click)) {
         return;
     }
     const CorvaneWord owner = findOwnerWindow(*this, view.window);

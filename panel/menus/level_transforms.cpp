@@ -10,7 +10,7 @@
 namespace corvane {
 namespace {
 
-constexpr double kSilence = 50.0;
+constexpr double kSilence = kSilentLevel;
 constexpr double kFullScale = 100.0;
 constexpr std::size_t kHighFirst = 15;  // indices 0 to 14 are "low"
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "panel/display_styles.h"
 #include "panel/menus/level_transforms.h"
 #include "panel/menus/menu_ids.h"
 #include "panel/menus/preset_waves.h"
@@ -12,8 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr PublishRequests kPublishBoth{true, true};
-constexpr int32_t kFirstStyle = 1;
-constexpr int32_t kLastStyle = 5;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ PublishRequests WaveEditorPanel::runMenuCommand() {
     } else if (const LevelTransform transform = levelTransformFor(command)) {
         transform(levels);
         requests = kPublishBoth;
-    } else if (style >= kFirstStyle && style <= kLastStyle) {
+    } else if (style >= kFirstDisplayStyle && style <= kLastDisplayStyle) {
         displayStyle = style;
         requestRepaint();
         requests = kPublishBoth;

@@ -27,13 +27,8 @@ inline constexpr int32_t kHfRollOff = 602;
 inline constexpr int32_t kGainExpansion = 603;
 inline constexpr int32_t kGainReduction = 604;
 
-// Mode menu: display style n (1 to 5) has id kDisplayStyleBase + n.
+// Mode menu: display style n (display_styles.h) has id kDisplayStyleBase + n.
 inline constexpr int32_t kDisplayStyleBase = 699;
-inline constexpr int32_t kGradient = 700;
-inline constexpr int32_t kSolid = 701;
-inline constexpr int32_t kNodes = 702;
-inline constexpr int32_t kLines = 703;
-inline constexpr int32_t kLinesNodes = 704;
 inline constexpr int32_t kSaveWave = 999;  // always grayed
 
 }  // namespace corvane::menu_id

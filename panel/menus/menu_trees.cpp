@@ -2,7 +2,9 @@
 #include "panel/menus/menu_trees.h"
 
 #include <cstddef>
+#include <iterator>
 
+#include "panel/display_styles.h"
 #include "panel/menus/menu_ids.h"
 #include "panel/menus/preset_waves.h"
 
@@ -43,8 +45,8 @@ constexpr int32_t kFirstDigital = 50;
 constexpr int32_t kDigitalCount = 10;
 
 constexpr const char* kDisplayCaptions[] = {"Gradient", "Solid", "Nodes", "Lines", "Lines/Nodes"};
+static_assert(std::size(kDisplayCaptions) == kLastDisplayStyle - kFirstDisplayStyle + 1);
 constexpr const char* kCurrentLinesNodesCaption = "Lines/nodes";
-constexpr int32_t kLinesNodesStyle = 5;
 
 void appendItem(MenuSystem& menus, MenuHandle menu, const char* text, int32_t id, uint32_t flags) {
     menus.appendMenu(menu, flags, static_cast<uintptr_t>(id), text);
@@ -105,10 +107,11 @@ MenuHandle buildDisplayMenu(MenuSystem& menus, int32_t displayStyle) {
     if (display == nullptr) {
         return nullptr;
     }
-    for (int32_t style = 1; style <= kLinesNodesStyle; ++style) {
+    for (int32_t style = kFirstDisplayStyle; style <= kLastDisplayStyle; ++style) {
         const bool current = style == displayStyle;
-        const char* caption = current && style == kLinesNodesStyle ? kCurrentLinesNodesCaption
-                                                                   : kDisplayCaptions[style - 1];
+        const char* caption = current && style == kLinesNodes
+                                  ? kCurrentLinesNodesCaption
+                                  : kDisplayCaptions[style - kFirstDisplayStyle];
         appendItem(menus, display, caption, menu_id::kDisplayStyleBase + style,
                    current ? kMenuChecked : kMenuString);
     }

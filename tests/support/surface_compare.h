@@ -7,7 +7,7 @@
 
 #include "platform/bitmap_font.h"
 #include "platform/drawing_surface.h"
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 #include "support/text_boxes.h"
 
 #ifdef _WIN32

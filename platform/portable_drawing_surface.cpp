@@ -1,6 +1,6 @@
 // The drawing state of the portable backend: its object pool, current
 // position, text settings, and the dispatch to the rasterizing functions.
-#include "platform/portable_surface.h"
+#include "platform/portable_drawing_surface.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 // The literal rebuild and per-sample loop.
-#include "bench/literal_reference.h"
+#include "reference/literal_reference.h"
 
 #include <cmath>
 #include <cstring>
