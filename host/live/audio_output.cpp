@@ -22,9 +22,14 @@ struct SystemName {
 constexpr SystemName kSystems[] = {
     {"jack", RtAudio::UNIX_JACK}, {"pulse", RtAudio::LINUX_PULSE}, {"alsa", RtAudio::LINUX_ALSA}};
 
+// JACK would print its complaints about a missing server on standard error.
+extern "C" void keepQuiet(const char*) {}
+
 }  // namespace
 
 bool jackServerRunning() {
+    jack_set_error_function(keepQuiet);
+    jack_set_info_function(keepQuiet);
     jack_status_t status;
     jack_client_t* client =
         jack_client_open("corvane-host-probe", JackNoStartServer, &status, nullptr);
