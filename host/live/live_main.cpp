@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
         // Closing the window stopped the stream; the objects close with the host.
         host->stop();
     }
+    const corvane::live::EngineMeters& meters = host->engine().meters();
+    corvane::live::report("meters callbacks " + std::to_string(meters.callbacks.load()) +
+                          " dropouts " + std::to_string(meters.dropouts.load()) +
+                          " worst-callback-us " +
+                          std::to_string(meters.worstNanoseconds.load() / 1000) + " load-percent " +
+                          std::to_string(100.0f * meters.load.load()));
     host.reset();
     corvane::live::report("allocations-on-audio-thread " +
                           std::to_string(corvane::live::audioThreadAllocations()));

@@ -191,6 +191,7 @@ void LiveWindow::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] {
         report("panel", QRect(panel_->mapToGlobal(QPoint(0, 0)), panel_->size()));
         report("scope", QRect(scope_->mapToGlobal(QPoint(0, 0)), scope_->size()));
+        report("window", frameGeometry());
     });
 }
 
