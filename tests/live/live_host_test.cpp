@@ -186,6 +186,49 @@ TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
     EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the note-off";
 }
 
+// Energy at the harmonics of the note against energy halfway between them.
+double harmonicShare(const std::vector<float>& samples, double rate, double note, int count) {
+    double on = 0.0;
+    double between = 0.0;
+    for (int number = 1; number <= count; ++number) {
+        on += harmonic(samples, rate, note, number);
+        between +=
+            measure::goertzelMagnitude(samples.data(), samples.size(), note * (number + 0.5), rate);
+    }
+    return on / (on + between);
+}
+
+TEST_F(LiveHostTest, HardSyncKeepsTheNotesPeriodWhileTheWheelsRaiseTheModulesPitch) {
+    start({"--sync"});
+    const double rate = rig.capture().rate();
+    constexpr uint8_t kNote = 57;  // 220 Hz
+    const double note = noteHz(kNote);
+    rig.capture().sendMidi(0x90, kNote, 100);
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::vector<float> plain = listen();
+    EXPECT_NEAR(cents(measuredFrequency(plain, rate), note), 0.0, 1.0);
+    EXPECT_LT(harmonic(plain, rate, note, 2), 0.01 * harmonic(plain, rate, note, 1));
+
+    // The mod wheel halfway: the module plays about an octave above the note.
+    rig.capture().sendMidi(0xB0, 1, 64);
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::vector<float> wheel = listen();
+    EXPECT_GT(harmonic(wheel, rate, note, 2), 0.3 * harmonic(wheel, rate, note, 1));
+    EXPECT_GT(harmonicShare(wheel, rate, note, 8), 0.9) << "the period is not the note's";
+
+    // Back down with the controller, then five notches of the mouse wheel
+    // over the scope: five semitones above the note, still at its period.
+    rig.capture().sendMidi(0xB0, 1, 0);
+    rig.moveTo(rig.scope().x + rig.scope().width / 2, rig.scope().y + rig.scope().height / 2);
+    for (int notch = 0; notch < 5; ++notch) {
+        rig.click(rig.scope().x + rig.scope().width / 2, rig.scope().y + rig.scope().height / 2, 4);
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::vector<float> mouse = listen();
+    EXPECT_GT(harmonic(mouse, rate, note, 2), 0.1 * harmonic(mouse, rate, note, 1));
+    EXPECT_GT(harmonicShare(mouse, rate, note, 8), 0.9) << "the period is not the note's";
+}
+
 TEST_F(LiveHostTest, TheAudioThreadAllocatesNothingWhileTextsArriveAsFastAsTheyCan) {
     start({"--drone"}, {{"CORVANE_LIVE_FLOOD_SHAPES", "1"}});
     const double rate = rig.capture().rate();

@@ -236,9 +236,9 @@ void LiveRig::press() {
 void LiveRig::release() {
     xdotool({"mouseup", "1"});
 }
-void LiveRig::click(int x, int y) {
+void LiveRig::click(int x, int y, int button) {
     moveTo(x, y);
-    xdotool({"click", "1"});
+    xdotool({"click", std::to_string(button)});
 }
 
 std::vector<uint8_t> LiveRig::screenshot(const ScreenArea& area) {

@@ -85,7 +85,7 @@ class LiveRig {
     void moveTo(int x, int y);
     void press();
     void release();
-    void click(int x, int y);
+    void click(int x, int y, int button = 1);  // 4 and 5 turn the wheel
     // The middle of a panel pixel on the screen.
     int screenX(int panelX) const { return panel_.x + panelX * kScale + kScale / 2; }
     int screenY(int panelY) const { return panel_.y + panelY * kScale + kScale / 2; }
