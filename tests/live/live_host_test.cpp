@@ -186,6 +186,36 @@ TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
     EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the note-off";
 }
 
+TEST_F(LiveHostTest, TheComputerKeyboardPlaysNotesWhileTheWindowHasTheFocus) {
+    start({});
+    const double rate = rig.capture().rate();
+    rig.click(rig.scope().x + 10, rig.scope().y + 10);  // the focus
+    struct Step {
+        const char* key;
+        const char* octaveKey;  // pressed first, or null
+        double note;
+    };
+    const Step steps[] = {
+        {"q", nullptr, 60.0},                        // the upper row starts at C4
+        {"z", nullptr, 48.0},                        // the lower row at C3
+        {"j", nullptr, 58.0}, {"z", "equal", 60.0},  // an octave up
+        {"q", "minus", 60.0},                        // and down again
+    };
+    for (const Step& step : steps) {
+        if (step.octaveKey != nullptr) {
+            rig.key(step.octaveKey);
+        }
+        rig.keyDown(step.key);
+        std::this_thread::sleep_for(milliseconds(100));
+        const double measured = measuredFrequency(listen(milliseconds(300)), rate);
+        rig.keyUp(step.key);
+        EXPECT_NEAR(cents(measured, noteHz(step.note)), 0.0, 1.0)
+            << "key " << step.key << ": " << measured << " Hz";
+    }
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the keys went up";
+}
+
 // Energy at the harmonics of the note against energy halfway between them.
 double harmonicShare(const std::vector<float>& samples, double rate, double note, int count) {
     double on = 0.0;

@@ -171,9 +171,11 @@ bool LiveRig::startServers() {
         return false;
     }
     display_ = ":" + *number;
+    // Synchronous: a client that runs late delays the cycle rather than
+    // leaving a gap in what the capture records.
     jackd_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "-n", serverName_, "-d", "dummy", "-r",
-                                 "48000", "-p", "128"},
+        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
+                                 "dummy", "-r", "48000", "-p", "128"},
         std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"));
     return capture_->open(serverName_, error_);
 }
@@ -239,6 +241,16 @@ void LiveRig::release() {
 void LiveRig::click(int x, int y, int button) {
     moveTo(x, y);
     xdotool({"click", std::to_string(button)});
+}
+
+void LiveRig::key(const std::string& name) {
+    xdotool({"key", name});
+}
+void LiveRig::keyDown(const std::string& name) {
+    xdotool({"keydown", name});
+}
+void LiveRig::keyUp(const std::string& name) {
+    xdotool({"keyup", name});
 }
 
 std::vector<uint8_t> LiveRig::screenshot(const ScreenArea& area) {

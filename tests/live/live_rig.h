@@ -86,6 +86,10 @@ class LiveRig {
     void press();
     void release();
     void click(int x, int y, int button = 1);  // 4 and 5 turn the wheel
+    // Keys by their X names ("q", "equal"), to the window with the focus.
+    void key(const std::string& name);
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
     // The middle of a panel pixel on the screen.
     int screenX(int panelX) const { return panel_.x + panelX * kScale + kScale / 2; }
     int screenY(int panelY) const { return panel_.y + panelY * kScale + kScale / 2; }
