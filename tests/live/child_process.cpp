@@ -17,7 +17,7 @@ constexpr milliseconds kPoll(10);
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::map<std::string, std::string>& environment,
-                           const std::string& errorFile) {
+                           const std::string& errorFile, const std::string& directory) {
     int output[2];
     if (command.empty() || pipe2(output, O_CLOEXEC) != 0) {
         return;
@@ -53,6 +53,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
 
     pid_ = fork();
     if (pid_ == 0) {
+        if (chdir(directory.c_str()) != 0) {
+            _exit(126);
+        }
         dup2(output[1], STDOUT_FILENO);
         if (errors >= 0) {
             dup2(errors, STDERR_FILENO);
@@ -165,8 +168,8 @@ int ChildProcess::stop(milliseconds grace) {
 
 int runToEnd(const std::vector<std::string>& command,
              const std::map<std::string, std::string>& environment, const std::string& errorFile,
-             milliseconds timeout) {
-    ChildProcess child(command, environment, errorFile);
+             const std::string& directory, milliseconds timeout) {
+    ChildProcess child(command, environment, errorFile, directory);
     if (!child.started()) {
         return -1;
     }

@@ -20,10 +20,10 @@ using std::chrono::milliseconds;
 class ChildProcess {
   public:
     // environment: added to this process's own. Standard error goes to
-    // errorFile (in the test's directory).
+    // errorFile; the program runs in directory (the test's own).
     ChildProcess(const std::vector<std::string>& command,
                  const std::map<std::string, std::string>& environment,
-                 const std::string& errorFile);
+                 const std::string& errorFile, const std::string& directory);
     // Stops the program if it still runs: SIGTERM, then SIGKILL.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
@@ -58,6 +58,6 @@ class ChildProcess {
 // was killed after the timeout).
 int runToEnd(const std::vector<std::string>& command,
              const std::map<std::string, std::string>& environment, const std::string& errorFile,
-             milliseconds timeout = milliseconds(20000));
+             const std::string& directory, milliseconds timeout = milliseconds(20000));
 
 }  // namespace corvane::livetest

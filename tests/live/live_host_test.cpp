@@ -280,8 +280,12 @@ TEST_F(LiveHostTest, TheWindowShowsThePanelAsThePanelCommandPaintsItAndTheScopeA
     const std::string picture = (rig.directory() / "panel.png").string();
     const std::string pixels = (rig.directory() / "panel.rgb").string();
     const std::string errors = (rig.directory() / "panel.log").string();
-    ASSERT_EQ(runToEnd({CORVANE_HOST_PATH, "panel", "--scale", "4", "-o", picture}, {}, errors), 0);
-    ASSERT_EQ(runToEnd({"convert", picture, "-depth", "8", "rgb:" + pixels}, {}, errors), 0);
+    const std::string directory = rig.directory().string();
+    ASSERT_EQ(runToEnd({CORVANE_HOST_PATH, "panel", "--scale", "4", "-o", picture}, {}, errors,
+                       directory),
+              0);
+    ASSERT_EQ(runToEnd({"convert", picture, "-depth", "8", "rgb:" + pixels}, {}, errors, directory),
+              0);
     std::ifstream in(pixels, std::ios::binary);
     const std::vector<uint8_t> painted(std::istreambuf_iterator<char>(in), {});
     ASSERT_EQ(painted.size(), static_cast<std::size_t>(rig.panel().width * rig.panel().height * 3));
@@ -327,7 +331,7 @@ TEST_P(LiveHostFailureTest, FailsWithOneLineNamingWhatIsMissing) {
     std::vector<std::string> command = {CORVANE_HOST_PATH, "live"};
     command.insert(command.end(), failure.arguments.begin(), failure.arguments.end());
     const std::string errors = (rig.directory() / "errors.log").string();
-    EXPECT_EQ(runToEnd(command, environment, errors), failure.status);
+    EXPECT_EQ(runToEnd(command, environment, errors, rig.directory().string()), failure.status);
     std::ifstream in(errors);
     // The sound system's libraries may print lines of their own.
     std::vector<std::string> lines;

@@ -164,7 +164,7 @@ bool LiveRig::startServers() {
     xvfb_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24",
                                  "-nolisten", "tcp"},
-        std::map<std::string, std::string>{}, log("xvfb.log"));
+        std::map<std::string, std::string>{}, log("xvfb.log"), directory_.string());
     const std::optional<std::string> number = xvfb_->waitForLine("", kStartTimeout);
     if (!number || number->empty()) {
         error_ = "Xvfb did not start (see xvfb.log)";
@@ -176,7 +176,8 @@ bool LiveRig::startServers() {
     jackd_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
                                  "dummy", "-r", "48000", "-p", "128"},
-        std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"));
+        std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"),
+        directory_.string());
     return capture_->open(serverName_, error_);
 }
 
@@ -197,10 +198,8 @@ bool LiveRig::startHost(const std::vector<std::string>& arguments,
         variables[name] = value;
     }
     // The module keeps its wave files in the current directory.
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-    host_ = std::make_unique<ChildProcess>(command, variables, log("host.log"));
-    std::filesystem::current_path(previous);
+    host_ =
+        std::make_unique<ChildProcess>(command, variables, log("host.log"), directory_.string());
     const std::optional<std::string> panel = host_->waitForLine("panel ", kStartTimeout);
     const std::optional<std::string> scope = host_->waitForLine("scope ", kStartTimeout);
     if (!panel || !scope) {
@@ -226,7 +225,7 @@ int LiveRig::stopHost() {
 void LiveRig::xdotool(const std::vector<std::string>& arguments) {
     std::vector<std::string> command = {"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    runToEnd(command, displayEnvironment(), log("xdotool.log"));
+    runToEnd(command, displayEnvironment(), log("xdotool.log"), directory_.string());
 }
 
 void LiveRig::moveTo(int x, int y) {
@@ -258,7 +257,7 @@ std::vector<uint8_t> LiveRig::screenshot(const ScreenArea& area) {
     const std::string crop = std::to_string(area.width) + "x" + std::to_string(area.height) + "+" +
                              std::to_string(area.x) + "+" + std::to_string(area.y);
     runToEnd({"import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "rgb:" + file},
-             displayEnvironment(), log("import.log"));
+             displayEnvironment(), log("import.log"), directory_.string());
     std::ifstream in(file, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
