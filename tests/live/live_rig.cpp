@@ -194,6 +194,7 @@ bool LiveRig::startHost(const std::vector<std::string>& arguments,
     command.insert(command.end(), arguments.begin(), arguments.end());
     std::map<std::string, std::string> variables = displayEnvironment();
     variables["CORVANE_LIVE_REPORT"] = "1";
+    variables["LSAN_OPTIONS"] = std::string("suppressions=") + CORVANE_LEAK_SUPPRESSIONS;
     for (const auto& [name, value] : environment) {
         variables[name] = value;
     }
