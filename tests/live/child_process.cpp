@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
 
     pid_ = fork();
     if (pid_ == 0) {
+        // Should the test itself be killed, its programs go with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (chdir(directory.c_str()) != 0) {
             _exit(126);
         }

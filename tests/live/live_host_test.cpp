@@ -126,14 +126,24 @@ TEST_F(LiveHostTest, ADragAcrossTheThirdBarSetsThePinAndTheSoundCarriesTheThirdH
     EXPECT_LT(harmonic(after, rate, kA4, 2), 0.01 * harmonic(after, rate, kA4, 1));
 }
 
-TEST_F(LiveHostTest, SawOneChosenWithRealClicksGivesTheSawsSpectrum) {
+TEST_F(LiveHostTest, EscapeDismissesTheWaveMenuAndSawOneChosenWithRealClicksGivesItsSpectrum) {
     start({"--drone"});
     const double rate = rig.capture().rate();
+    const milliseconds kMapped(200);  // the menu on the display
     rig.click(rig.screenX(kWaveButtonColumn), rig.screenY(kMenuRow));
     const std::optional<std::string> item =
         rig.host().waitForLine("menu-item Saw 1 ", kLineTimeout);
     ASSERT_TRUE(item) << "no Wave menu came up";
-    std::this_thread::sleep_for(milliseconds(200));  // the menu mapped on the display
+    std::this_thread::sleep_for(kMapped);
+    rig.key("Escape");
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_EQ(rig.host().linesStartingWith("shape ").size(), 1u) << "a dismissed menu chose";
+
+    // The menu comes up at the pointer, where it came up before.
+    rig.click(rig.screenX(kWaveButtonColumn), rig.screenY(kMenuRow));
+    std::this_thread::sleep_for(kMapped);
+    EXPECT_EQ(rig.host().linesStartingWith("menu-item Saw 1 ").size(), 2u)
+        << "the first menu was still open";
     const ScreenArea area = parseArea(*item);
     rig.click(area.x + area.width / 2, area.y + area.height / 2);
     const std::string text = waitForShape(2);
