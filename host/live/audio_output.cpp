@@ -1,12 +1,11 @@
 // RtAudio output: the system and device, the rate, the callback.
 #include "live/audio_output.h"
 
-#include <jack/jack.h>
-
 #include <algorithm>
 
 #include "live/allocation_count.h"
 #include "live/live_engine.h"
+#include "live/sound_system_probe.h"
 
 namespace corvane::live {
 namespace {
@@ -22,23 +21,7 @@ struct SystemName {
 constexpr SystemName kSystems[] = {
     {"jack", RtAudio::UNIX_JACK}, {"pulse", RtAudio::LINUX_PULSE}, {"alsa", RtAudio::LINUX_ALSA}};
 
-// JACK would print its complaints about a missing server on standard error.
-extern "C" void keepQuiet(const char*) {}
-
 }  // namespace
-
-bool jackServerRunning() {
-    jack_set_error_function(keepQuiet);
-    jack_set_info_function(keepQuiet);
-    jack_status_t status;
-    jack_client_t* client =
-        jack_client_open("corvane-host-probe", JackNoStartServer, &status, nullptr);
-    if (client == nullptr) {
-        return false;
-    }
-    jack_client_close(client);
-    return true;
-}
 
 AudioOutput::~AudioOutput() {
     stop();

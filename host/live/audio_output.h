@@ -59,7 +59,4 @@ class AudioOutput {
     unsigned channels_ = 0;
 };
 
-// Whether a JACK server answers (under JACK_DEFAULT_SERVER's name, if set).
-bool jackServerRunning();
-
 }  // namespace corvane::live

@@ -12,6 +12,7 @@
 #include "live/live_host.h"
 #include "live/live_options.h"
 #include "live/live_window.h"
+#include "live/sound_system_probe.h"
 #include "live/test_hooks.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         return fail("no display to open the window on (DISPLAY is not set)", kExitFailure);
     }
 
+    corvane::live::quietSoundLibraries();
     std::unique_ptr<corvane::live::LiveHost> host =
         corvane::live::LiveHost::create(settings, error);
     if (host == nullptr) {

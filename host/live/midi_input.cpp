@@ -1,8 +1,8 @@
 // RtMidi input: the system, the port, and the messages.
 #include "live/midi_input.h"
 
-#include "live/audio_output.h"
 #include "live/live_engine.h"
+#include "live/sound_system_probe.h"
 
 namespace corvane::live {
 namespace {
@@ -33,6 +33,14 @@ bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std:
             error = "no JACK server is running for JACK MIDI";
             return false;
         }
+    }
+    // RtMidi would print its own complaint before it throws.
+    if (!alsaSequencerAvailable()) {
+        if (settings.system == "auto" && settings.port.empty()) {
+            return true;  // plays on without MIDI
+        }
+        error = "no ALSA sequencer for MIDI";
+        return false;
     }
     if (openWith(RtMidi::LINUX_ALSA, settings, error)) {
         return true;
