@@ -33,7 +33,7 @@ need_packages() {
 native_packages="cmake ninja-build g++ googletest libsndfile1-dev libpng-dev"
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
-live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev jackd2 pkg-config xvfb xdotool imagemagick"
+live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2 pkg-config xvfb xdotool imagemagick"
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
