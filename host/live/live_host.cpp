@@ -51,6 +51,10 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
         error = "the module lacks a \"shape\", \"Pitch\" or \"Output\" pin";
         return nullptr;
     }
+    if (settings.sync && live->audio_->signal(live->audio_->pinIndex("Sync")) == nullptr) {
+        error = "--sync: the module has no \"Sync\" pin";
+        return nullptr;
+    }
     EngineSettings engineSettings;
     engineSettings.voice.sampleRate = rate;
     engineSettings.voice.attackMs = settings.attackMs;
