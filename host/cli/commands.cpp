@@ -7,6 +7,7 @@
 #include "cli/play_script.h"
 #include "cli/render_settings.h"
 #include "cli/standard_output.h"
+#include "live/live_options.h"
 
 namespace corvane::host {
 namespace {
@@ -79,6 +80,9 @@ const std::vector<CommandInfo>& commandTable() {
          },
          1,
          runValidate},
+        {"live", "live [MODULE] [OPTIONS]",
+         "play the module in a window, through the sound system, from a MIDI or computer keyboard",
+         live::liveOptions(), 1, runLive},
         {"help", "help [COMMAND]", "show this help, or a command's options", {}, 1, runHelp},
     };
     return table;

@@ -39,6 +39,7 @@ int runPlay(const ParsedArguments& arguments, const ProgramContext& context);
 int runMenus(const ParsedArguments& arguments, const ProgramContext& context);
 int runSheet(const ParsedArguments& arguments, const ProgramContext& context);
 int runValidate(const ParsedArguments& arguments, const ProgramContext& context);
+int runLive(const ParsedArguments& arguments, const ProgramContext& context);
 
 // arguments: everything after the program name.
 int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context);

@@ -190,7 +190,9 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
             break;
     }
     const CorvaneWord answer = entry.answer;
-    requests_.add(std::move(entry));
+    if (keepRequests_) {
+        requests_.add(std::move(entry));
+    }
     return answer;
 }
 

@@ -91,6 +91,9 @@ class AudioSession final : public CallbackTarget {
     int32_t hostValue() const { return hostValue_; }
     RequestLog& requests() { return requests_; }
     const RequestLog& requests() const { return requests_; }
+    // A real-time host answers without keeping a log: the log allocates, and
+    // the object calls the host from the audio thread too.
+    void keepRequests(bool keep) { keepRequests_ = keep; }
 
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
@@ -110,6 +113,7 @@ class AudioSession final : public CallbackTarget {
     std::vector<HostPin> pins_;
     RequestLog requests_;
     CorvaneWord stateValues_ = 0;  // answers to request 3 so far
+    bool keepRequests_ = true;
 };
 
 }  // namespace corvane::host

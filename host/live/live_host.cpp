@@ -1,0 +1,120 @@
+// Making and closing the live host's parts.
+#include "live/live_host.h"
+
+#include "core/panel_menus.h"
+#include "live/test_hooks.h"
+
+namespace corvane::live {
+namespace {
+
+// The audio object's block when the timer plays it.
+constexpr int32_t kTimerBlock = 256;  // frames
+
+}  // namespace
+
+std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::string& error) {
+    std::unique_ptr<LiveHost> live(new LiveHost());
+    live->library_ = host::ModuleLibrary::open(settings.modulePath, error);
+    if (live->library_ == nullptr) {
+        return nullptr;
+    }
+
+    double rate = settings.rate != 0 ? settings.rate : 48000.0;
+    live->bufferFrames_ = kTimerBlock;
+    if (settings.audioSystem != "none") {
+        AudioOutputSettings wanted;
+        wanted.system = settings.audioSystem;
+        wanted.device = settings.device;
+        wanted.rate = static_cast<unsigned>(settings.rate);
+        wanted.buffer = static_cast<unsigned>(settings.buffer);
+        auto output = std::make_unique<AudioOutput>();
+        if (output->open(wanted, error)) {
+            rate = output->rate();
+            live->bufferFrames_ = static_cast<int32_t>(output->buffer());
+            live->output_ = std::move(output);
+        } else if (!error.empty()) {
+            return nullptr;
+        }
+        // "auto" without any output device plays on the timer.
+    }
+
+    host::AudioSettings audioSettings;
+    audioSettings.sampleRate = static_cast<float>(rate);
+    audioSettings.blockSize = live->bufferFrames_;
+    live->audio_ = host::AudioSession::create(live->library_->entryPoints(), audioSettings, error);
+    if (live->audio_ == nullptr) {
+        return nullptr;
+    }
+    const int32_t shapePin = live->audio_->pinIndex("shape");
+    if (shapePin < 0 || live->audio_->signal(live->audio_->pinIndex("Pitch")) == nullptr ||
+        live->audio_->signal(live->audio_->pinIndex("Output")) == nullptr) {
+        error = "the module lacks a \"shape\", \"Pitch\" or \"Output\" pin";
+        return nullptr;
+    }
+    if (settings.sync && live->audio_->signal(live->audio_->pinIndex("Sync")) == nullptr) {
+        error = "--sync: the module has no \"Sync\" pin";
+        return nullptr;
+    }
+    EngineSettings engineSettings;
+    engineSettings.voice.sampleRate = rate;
+    engineSettings.voice.attackMs = settings.attackMs;
+    engineSettings.voice.releaseMs = settings.releaseMs;
+    engineSettings.voice.drone = settings.drone;
+    engineSettings.sync = settings.sync;
+    live->engine_ = std::make_unique<LiveEngine>(*live->audio_, engineSettings);
+
+    live->editor_ = host::EditorSession::create(live->library_->entryPoints(), error);
+    if (live->editor_ == nullptr) {
+        return nullptr;
+    }
+    const host::HostPin& shape = live->audio_->pins()[static_cast<std::size_t>(shapePin)];
+    live->editor_->storePinText(kEditorShapePin, shape.text);
+    live->editor_->setPinListener(live.get());
+    live->editor_->open();
+    if (!settings.preset.empty() && !host::loadPreset(*live->editor_, settings.preset, error)) {
+        return nullptr;
+    }
+
+    MidiInputSettings midi;
+    midi.system = settings.midiSystem;
+    midi.port = settings.midiPort;
+    midi.audioOnJack = live->output_ != nullptr && live->output_->onJack();
+    if (!live->midi_.open(midi, *live->engine_, error)) {
+        return nullptr;
+    }
+    return live;
+}
+
+LiveHost::~LiveHost() {
+    stop();
+    midi_.close();
+    if (editor_ != nullptr) {
+        editor_->close();
+    }
+    if (audio_ != nullptr) {
+        audio_->close();
+    }
+}
+
+bool LiveHost::start(std::string& error) {
+    return output_ == nullptr || output_->start(*engine_, error);
+}
+
+void LiveHost::stop() {
+    if (output_ != nullptr) {
+        output_->stop();
+    }
+}
+
+void LiveHost::sendShape(const std::string& text) {
+    engine_->shapes().publish(text);
+}
+
+void LiveHost::editorSetPinText(int32_t pin, const std::string& text) {
+    if (pin == kEditorShapePin) {
+        sendShape(text);
+        report("shape " + text);
+    }
+}
+
+}  // namespace corvane::live

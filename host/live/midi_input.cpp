@@ -1,0 +1,117 @@
+// RtMidi input: the system, the port, and the messages.
+#include "live/midi_input.h"
+
+#include "live/live_engine.h"
+#include "live/sound_system_probe.h"
+
+namespace corvane::live {
+namespace {
+
+constexpr uint8_t kControlChange = 0xB0;
+constexpr uint8_t kModWheel = 1;
+constexpr float kControllerTop = 127.0f;
+constexpr uint8_t kFirstSystemMessage = 0xF0;
+
+}  // namespace
+
+MidiInput::~MidiInput() {
+    close();
+}
+
+bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std::string& error) {
+    engine_ = &engine;
+    if (settings.system == "none") {
+        return true;
+    }
+    const bool wantJack =
+        settings.system == "jack" || (settings.system == "auto" && settings.audioOnJack);
+    if (wantJack) {
+        if (jackServerRunning()) {
+            return openWith(RtMidi::UNIX_JACK, settings, error);
+        }
+        if (settings.system == "jack") {
+            error = "no JACK server is running for JACK MIDI";
+            return false;
+        }
+    }
+    // RtMidi would print its own complaint before it throws.
+    if (!alsaSequencerAvailable()) {
+        if (settings.system == "auto" && settings.port.empty()) {
+            return true;  // plays on without MIDI
+        }
+        error = "no ALSA sequencer for MIDI";
+        return false;
+    }
+    if (openWith(RtMidi::LINUX_ALSA, settings, error)) {
+        return true;
+    }
+    if (settings.system == "auto" && settings.port.empty()) {
+        error.clear();  // plays on without MIDI
+        return true;
+    }
+    return false;
+}
+
+bool MidiInput::openWith(RtMidi::Api api, const MidiInputSettings& settings, std::string& error) {
+    const std::string system = api == RtMidi::UNIX_JACK ? "JACK" : "ALSA";
+    try {
+        auto input = std::make_unique<RtMidiIn>(api, settings.clientName);
+        std::string portName;
+        if (settings.port.empty()) {
+            input->openVirtualPort(kOwnPortName);
+            portName = settings.clientName + ":" + kOwnPortName;
+        } else {
+            const unsigned count = input->getPortCount();
+            unsigned found = count;
+            for (unsigned i = 0; i < count && found == count; ++i) {
+                if (input->getPortName(i).find(settings.port) != std::string::npos) {
+                    found = i;
+                }
+            }
+            if (found == count) {
+                error = "no " + system + " MIDI port named '" + settings.port + "'";
+                return false;
+            }
+            portName = input->getPortName(found);
+            input->openPort(found, kOwnPortName);
+        }
+        input->ignoreTypes(true, true, true);
+        input->setCallback(&MidiInput::received, this);
+        input_ = std::move(input);
+        description_ = system + " " + portName;
+        return true;
+    } catch (const RtMidiError& failure) {
+        error = system + " MIDI: " + failure.getMessage();
+        return false;
+    }
+}
+
+void MidiInput::close() {
+    if (input_ != nullptr) {
+        try {
+            input_->cancelCallback();
+            input_->closePort();
+        } catch (const RtMidiError&) {
+            // Closed either way.
+        }
+        input_.reset();
+    }
+}
+
+void MidiInput::received(double, std::vector<unsigned char>* message, void* self) {
+    auto* input = static_cast<MidiInput*>(self);
+    if (message == nullptr || message->empty() || (*message)[0] >= kFirstSystemMessage) {
+        return;
+    }
+    NoteMessage note;
+    note.status = (*message)[0];
+    note.data1 = message->size() > 1 ? (*message)[1] : 0;
+    note.data2 = message->size() > 2 ? (*message)[2] : 0;
+    if ((note.status & 0xF0) == kControlChange && note.data1 == kModWheel) {
+        input->engine_->setSyncRaise(note.data2 / kControllerTop);
+        return;
+    }
+    input->engine_->pushMidi(note);
+}
+
+}  // namespace corvane::live

@@ -1,0 +1,119 @@
+// What a test of corvane-host live runs on: a virtual display and a JACK
+// server of its own, a JACK client of its own that records the host's output
+// and sends it MIDI, and the host itself driven with real X events.
+#pragma once
+
+#include <jack/jack.h>
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+namespace corvane::livetest {
+
+// Screen pixels, as the host reports them.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Records one input port and plays MIDI into the host from its own port.
+class CaptureClient {
+  public:
+    static constexpr std::size_t kMaxSamples = 48000 * 20;
+    static constexpr std::size_t kMaxMessages = 64;
+
+    ~CaptureClient();
+    bool open(const std::string& name, std::string& error);
+    bool connect(const std::string& source, const std::string& destination);
+    std::string inputName() const;
+    std::string midiName() const;
+    double rate() const { return rate_; }
+
+    // Samples recorded from now on over the given time.
+    std::vector<float> record(milliseconds duration);
+    void sendMidi(uint8_t status, uint8_t data1, uint8_t data2);
+
+  private:
+    struct Message {
+        std::array<uint8_t, 3> bytes;
+    };
+    static int process(jack_nframes_t frames, void* self);
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* input_ = nullptr;
+    jack_port_t* midi_ = nullptr;
+    double rate_ = 0.0;
+    std::vector<float> samples_ = std::vector<float>(kMaxSamples);
+    std::atomic<std::size_t> written_{0};
+    std::atomic<bool> recording_{false};
+    std::array<Message, kMaxMessages> messages_{};
+    std::atomic<std::size_t> queued_{0};
+    std::size_t sent_ = 0;  // the process callback's own
+};
+
+class LiveRig {
+  public:
+    LiveRig();
+    ~LiveRig();  // stops the host, the client, the server and the display, by pid
+
+    // Display and server; false with the reason in error().
+    bool startServers();
+    // corvane-host live with the rig's audio and MIDI, and its arguments;
+    // waits until the window reports its panel, then connects the client.
+    bool startHost(const std::vector<std::string>& arguments,
+                   const std::map<std::string, std::string>& environment = {});
+    // SIGTERM to the host; its exit status.
+    int stopHost();
+
+    const std::string& error() const { return error_; }
+    ChildProcess& host() { return *host_; }
+    CaptureClient& capture() { return *capture_; }
+    const ScreenArea& panel() const { return panel_; }
+    const ScreenArea& scope() const { return scope_; }
+    const std::filesystem::path& directory() const { return directory_; }
+    std::map<std::string, std::string> displayEnvironment() const;
+
+    // Real pointer events through xdotool, at screen pixels.
+    void moveTo(int x, int y);
+    void press();
+    void release();
+    void click(int x, int y, int button = 1);  // 4 and 5 turn the wheel
+    // Keys by their X names ("q", "equal"), to the window with the focus.
+    void key(const std::string& name);
+    void keyDown(const std::string& name);
+    void keyUp(const std::string& name);
+    // The middle of a panel pixel on the screen.
+    int screenX(int panelX) const { return panel_.x + panelX * kScale + kScale / 2; }
+    int screenY(int panelY) const { return panel_.y + panelY * kScale + kScale / 2; }
+    // The display's pixels in an area, 8-bit RGB, top row first.
+    std::vector<uint8_t> screenshot(const ScreenArea& area);
+
+    static constexpr int kScale = 4;  // the host's default
+
+  private:
+    void xdotool(const std::vector<std::string>& arguments);
+    std::string log(const std::string& name) const { return (directory_ / name).string(); }
+
+    std::filesystem::path directory_;
+    std::string serverName_;
+    std::string display_;
+    std::string error_;
+    std::unique_ptr<ChildProcess> xvfb_;
+    std::unique_ptr<ChildProcess> jackd_;
+    std::unique_ptr<CaptureClient> capture_ = std::make_unique<CaptureClient>();
+    std::unique_ptr<ChildProcess> host_;
+    ScreenArea panel_;
+    ScreenArea scope_;
+};
+
+ScreenArea parseArea(const std::string& line);
+
+}  // namespace corvane::livetest
