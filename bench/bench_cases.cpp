@@ -4,12 +4,14 @@
 
 #include <corvane/portable_surface.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
 #include "bench/bench_oscillator.h"
 #include "bench/literal_reference.h"
+#include "bench/playing_cases.h"
 #include "panel/menus/preset_waves.h"
 #include "panel/wave_editor_panel.h"
 #include "platform/portable_surface.h"
@@ -224,7 +226,18 @@ std::vector<BenchCase> portableCases() {
     addGenerateCases(cases, preset);
     addTextCases(cases, preset);
     addPaintCase(cases, preset);
+    for (BenchCase& playing : playingCases()) {
+        cases.push_back(std::move(playing));
+    }
     return cases;
+}
+
+double timeOpen() {
+    const auto start = std::chrono::steady_clock::now();
+    auto oscillator = std::make_unique<BenchOscillator>(kBenchSampleRate, 0.5f);
+    const auto end = std::chrono::steady_clock::now();
+    escape(&oscillator->module());
+    return std::chrono::duration<double, std::nano>(end - start).count();
 }
 
 }  // namespace corvane::bench

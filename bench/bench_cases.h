@@ -9,10 +9,19 @@
 
 namespace corvane::bench {
 
+// A case's reference in the same run, and the target on its ratio to it.
+struct Comparison {
+    std::string reference;  // empty: none
+    double atMost = 0.0;    // the case's time over the reference's; 0: no target
+    std::string target;     // the target's line in the summary
+    bool nativeOnly = false;
+};
+
 struct BenchCase {
     std::string name;
     int32_t samplesPerRun = 0;  // samples one run plays; 0 for cases timed per run
     std::function<void()> run;  // one run; the state lives in the function
+    Comparison comparison = {};
 };
 
 // Samples that each generate run plays, in blocks of the case's size.
@@ -28,7 +37,13 @@ std::string generateName(int32_t block, float pitch);
 std::string floorName(float pitch);
 std::string stkSineName(int32_t block);
 
+// Every case of both builds: those of the oscillator as it is played follow
+// the others.
 std::vector<BenchCase> portableCases();
+
+// Nanoseconds of one open of a new object; the first call in a process
+// times the first open, which also makes the shared sines.
+double timeOpen();
 
 // Keeps the compiler from dropping what is written through the address.
 inline void escape(const void* address) {
