@@ -113,8 +113,8 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
     }
 
     std::printf("\n== %s (medians; spread: half the interquartile range)\n", title.c_str());
-    std::printf("| %-40s | %18s | %6s | %-32s | %16s |\n", "case", "median", "spread",
-                "reference", "ratio");
+    std::printf("| %-40s | %18s | %6s | %-32s | %16s |\n", "case", "median", "spread", "reference",
+                "ratio");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(20, '-').c_str(),
                 std::string(8, '-').c_str(), std::string(34, '-').c_str(),
                 std::string(18, '-').c_str());
@@ -126,10 +126,9 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             const auto found = byName.find(comparison->second.reference);
             if (found != byName.end()) {
                 reference = comparison->second.reference;
-                const double ratio =
-                    comparison->second.sense == Sense::faster
-                        ? perSample(*found->second) / perSample(result)
-                        : perSample(result) / perSample(*found->second);
+                const double ratio = comparison->second.sense == Sense::faster
+                                         ? perSample(*found->second) / perSample(result)
+                                         : perSample(result) / perSample(*found->second);
                 std::snprintf(
                     ratioText, sizeof ratioText,
                     comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx floor",

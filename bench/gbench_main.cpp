@@ -70,15 +70,15 @@ int main(int argc, char** argv) {
     for (const BenchCase& benchCase : cases) {
         const auto run = benchCase.run;
         const int32_t samples = benchCase.samplesPerRun;
-        benchmark::RegisterBenchmark(benchCase.name.c_str(), [run,
-                                                              samples](benchmark::State& state) {
-            for (auto _ : state) {
-                run();
-            }
-            if (samples > 0) {
-                state.SetItemsProcessed(state.iterations() * samples);
-            }
-        })
+        benchmark::RegisterBenchmark(benchCase.name.c_str(),
+                                     [run, samples](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             run();
+                                         }
+                                         if (samples > 0) {
+                                             state.SetItemsProcessed(state.iterations() * samples);
+                                         }
+                                     })
             ->Unit(benchmark::kNanosecond)
             ->ComputeStatistics(kSpreadName, halfInterquartileRange,
                                 benchmark::StatisticUnit::kPercentage);

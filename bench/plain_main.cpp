@@ -24,10 +24,10 @@ using corvane::bench::Measured;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kBatchNanoseconds = 2e6;  // each timing covers at least 2 ms
-constexpr int kDefaultRounds = 15;      // rounds before the medians are looked at
-constexpr int kSettleRounds = 5;        // rounds between two looks
-constexpr int kMaximumRounds = 150;     // the medians are taken as they are then
-constexpr double kSettledChange = 0.01;  // no median moved by more than this between looks
+constexpr int kDefaultRounds = 15;         // rounds before the medians are looked at
+constexpr int kSettleRounds = 5;           // rounds between two looks
+constexpr int kMaximumRounds = 150;        // the medians are taken as they are then
+constexpr double kSettledChange = 0.01;    // no median moved by more than this between looks
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();

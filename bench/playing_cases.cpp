@@ -124,16 +124,16 @@ void addSyncCases(std::vector<BenchCase>& cases, const std::string& preset) {
                 };
                 auto state = std::make_shared<SyncState>(pitch, block, preset);
                 state->sync = shape.samples;
-                cases.push_back(
-                    {syncCaseName(block, shape.label, pitch), kSamplesPerRun,
-                     [state, block] {
-                         for (int32_t done = 0; done < kSamplesPerRun; done += block) {
-                             state->oscillator.connectSync(state->sync.data() + done);
-                             state->oscillator.process(0, block);
-                         }
-                         escape(state->oscillator.out.data());
-                     },
-                     {floorCase, kSyncFloorMultiple, kSyncTarget}});
+                cases.push_back({syncCaseName(block, shape.label, pitch),
+                                 kSamplesPerRun,
+                                 [state, block] {
+                                     for (int32_t done = 0; done < kSamplesPerRun; done += block) {
+                                         state->oscillator.connectSync(state->sync.data() + done);
+                                         state->oscillator.process(0, block);
+                                     }
+                                     escape(state->oscillator.out.data());
+                                 },
+                                 {floorCase, kSyncFloorMultiple, kSyncTarget}});
             }
         }
     }
@@ -161,8 +161,9 @@ void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
                      }});
     struct PitchState {
         PitchState(const std::string& shape, std::vector<float> list)
-            : text(shape), pitches(std::move(list)), oscillator(kBenchSampleRate, 0.0f,
-                                                                kPlayingBlock) {
+            : text(shape),
+              pitches(std::move(list)),
+              oscillator(kBenchSampleRate, 0.0f, kPlayingBlock) {
             oscillator.setShapeText(text.c_str());
             oscillator.module().buildTables();
         }
@@ -172,7 +173,8 @@ void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
         BenchOscillator oscillator;
     };
     auto state = std::make_shared<PitchState>(preset, pitches);
-    cases.push_back({pitchCaseName(label), kSamplesPerRun,
+    cases.push_back({pitchCaseName(label),
+                     kSamplesPerRun,
                      [state] {
                          for (int32_t block = 0; block < kBlocksPerRun; ++block) {
                              state->oscillator.pitch[0] = state->pitches[state->next];
@@ -278,8 +280,7 @@ std::string syncLabel(bool square, double frequency) {
     return (square ? "square " : "sine ") + std::to_string(static_cast<int>(frequency));
 }
 std::string syncCaseName(int32_t block, const std::string& shape, float pitch) {
-    return "generate " + std::to_string(block) + ", sync " + shape + ", pitch " +
-           pitchText(pitch);
+    return "generate " + std::to_string(block) + ", sync " + shape + ", pitch " + pitchText(pitch);
 }
 std::string syncFloorName(const std::string& shape, float pitch) {
     return "sync floor, " + shape + ", pitch " + pitchText(pitch);

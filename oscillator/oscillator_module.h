@@ -97,7 +97,8 @@ class OscillatorModule : public AudioModuleBase {
     float radiansPerStep_ = 0.0f;
     float stepsPerRadian_ = 0.0f;
     int16_t mute_ = kMuteSounding;
-    PhaseSteps phaseSteps_;  // what generate needs of phaseIncrement_
+    bool syncSigned_ = false;  // the last block had sync samples below 0
+    PhaseSteps phaseSteps_;    // what generate needs of phaseIncrement_
 
     // "SE wave shaper curve " and up to eight hex digits; kept for the host.
     char shaperCurveName_[32] = {};

@@ -142,6 +142,9 @@ struct BlockLoop {
     float* out;
     int32_t count;
     float previousSync;  // the sample before sync[0]
+    // Set by the loop with edge tests: whether a sync sample of the block
+    // had its sign bit set.
+    bool* syncSigned;
 
     // Whether a sync sample of the group from n has its sign bit set.
     bool anySignBit(int32_t n) const { return _mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0; }
@@ -285,6 +288,7 @@ struct BlockLoop {
                                                  int32_t from) {
         // While the sign bits show no sample below 0, there is no edge.
         bool beforeSigned = std::signbit(loop.before(from));
+        bool anySigned = beforeSigned;
         const int32_t whole = loop.count - loop.count % kWidth;
         DeferredGroup deferred;
         int32_t n = from;
@@ -297,17 +301,21 @@ struct BlockLoop {
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
-                loop.flush(deferred);
-                // A restart at each edge: sample by sample.
+                // A restart at each edge: the phases step by step, the reads
+                // four at a time as elsewhere.
+                alignas(16) float stepped[kWidth];
                 for (int lane = 0; lane < kWidth; ++lane) {
-                    loop.out[n + lane] =
-                        loop.reader.readOne(phases.next(((edges >> lane) & 1) != 0));
+                    stepped[lane] = phases.next(((edges >> lane) & 1) != 0);
                 }
+                loop.defer(deferred, _mm_load_ps(stepped), loop.out + n);
+                anySigned = true;
                 continue;
             }
+            anySigned = anySigned || signs != 0;
             loop.defer(deferred, phases.nextFour(), loop.out + n);
         }
         loop.flush(deferred);
+        *loop.syncSigned = anySigned || std::signbit(loop.sync[loop.count - 1]);
         return loop.finishOneByOne(phases, n);
     }
 };
@@ -354,18 +362,24 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
         return 0;
     }
     const TableReader reader(played_, stepsPerRadian_);
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
+    // A block after one with samples below 0 (a sync input that carries a
+    // wave) goes straight to the edge tests rather than find its sign bits
+    // in the loops without them and start again.
+    bool syncSigned = syncSigned_;
+    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &syncSigned};
     // An edge on the first sample needs the sample before it below 0.
-    const bool edgeFirst = std::signbit(previousSync_);
-    if (!edgeFirst && phaseSteps_.kind() == PhaseSteps::Kind::kRuns) {
+    const bool withEdges = std::signbit(previousSync_) || syncSigned;
+    syncSigned = false;
+    if (!withEdges && phaseSteps_.kind() == PhaseSteps::Kind::kRuns) {
         phase_ = loop.runSegments(phaseSteps_, phase_);
     } else {
-        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, edgeFirst](auto accumulator) {
-            return edgeFirst ? loop.runWithEdges(accumulator, 0)
+        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, withEdges](auto accumulator) {
+            return withEdges ? loop.runWithEdges(accumulator, 0)
                              : loop.runWithoutEdges(accumulator);
         });
     }
     previousSync_ = sync[offset + count - 1];
+    syncSigned_ = syncSigned;
     return 0;
 }
 
