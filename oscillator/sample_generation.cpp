@@ -142,9 +142,9 @@ struct BlockLoop {
     float* out;
     int32_t count;
     float previousSync;  // the sample before sync[0]
-    // Set by the loop with edge tests: whether a sync sample of the block
-    // had its sign bit set.
-    bool* syncSigned;
+    // Set by the loop with edge tests: what the block's sync input did
+    // (a sign bit counts as below 0).
+    SyncActivity* activity;
 
     // Whether a sync sample of the group from n has its sign bit set.
     bool anySignBit(int32_t n) const { return _mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0; }
@@ -289,6 +289,7 @@ struct BlockLoop {
         // While the sign bits show no sample below 0, there is no edge.
         bool beforeSigned = std::signbit(loop.before(from));
         bool anySigned = beforeSigned;
+        bool anyEdge = false;
         const int32_t whole = loop.count - loop.count % kWidth;
         DeferredGroup deferred;
         int32_t n = from;
@@ -308,15 +309,22 @@ struct BlockLoop {
                     stepped[lane] = phases.next(((edges >> lane) & 1) != 0);
                 }
                 loop.defer(deferred, _mm_load_ps(stepped), loop.out + n);
-                anySigned = true;
+                anyEdge = true;
                 continue;
             }
             anySigned = anySigned || signs != 0;
             loop.defer(deferred, phases.nextFour(), loop.out + n);
         }
         loop.flush(deferred);
-        *loop.syncSigned = anySigned || std::signbit(loop.sync[loop.count - 1]);
-        return loop.finishOneByOne(phases, n);
+        const float phase = loop.finishOneByOne(phases, n);
+        for (; n < loop.count; ++n) {
+            anyEdge = anyEdge || loop.edgeAt(n);
+            anySigned = anySigned || std::signbit(loop.sync[n]);
+        }
+        *loop.activity = anyEdge     ? SyncActivity::kRestarting
+                         : anySigned ? SyncActivity::kBelowZero
+                                     : SyncActivity::kQuiet;
+        return phase;
     }
 };
 
@@ -364,14 +372,17 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
     const TableReader reader(played_, stepsPerRadian_);
     // A block after one with samples below 0 (a sync input that carries a
     // wave) goes straight to the edge tests rather than find its sign bits
-    // in the loops without them and start again.
-    bool syncSigned = syncSigned_;
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &syncSigned};
+    // in the loops without them and start again; after one with restarts,
+    // without runs, which rarely last from one restart to the next.
+    SyncActivity activity = SyncActivity::kQuiet;
+    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
-    const bool withEdges = std::signbit(previousSync_) || syncSigned;
-    syncSigned = false;
-    if (!withEdges && phaseSteps_.kind() == PhaseSteps::Kind::kRuns) {
+    const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
+    const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
+    if (!withEdges && runs) {
         phase_ = loop.runSegments(phaseSteps_, phase_);
+    } else if (runs && syncActivity_ == SyncActivity::kRestarting) {
+        phase_ = loop.runWithEdges(PhaseAccumulator<true, false>(phaseSteps_, phase_), 0);
     } else {
         phase_ = withAccumulator(phaseSteps_, phase_, [&loop, withEdges](auto accumulator) {
             return withEdges ? loop.runWithEdges(accumulator, 0)
@@ -379,7 +390,7 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
         });
     }
     previousSync_ = sync[offset + count - 1];
-    syncSigned_ = syncSigned;
+    syncActivity_ = activity;
     return 0;
 }
 

@@ -209,11 +209,28 @@ WavetableSet differencesOf(const WavetableSet& tables) {
     return differences;
 }
 
+// Refilled whenever a new pitch plays another table, in the process call:
+// four entries at a time, each difference the float difference of
+// fillDifferences.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
-    Wavetable differences;
-    fillDifferences(table, differences);
-    for (std::size_t i = 0; i < kTableLength; ++i) {
-        played[i] = {static_cast<double>(table[i]), static_cast<double>(differences[i])};
+    constexpr std::size_t kWidth = 4;
+    played[0] = {static_cast<double>(table[0]),
+                 static_cast<double>(table[0] - table[kTableLength - 1])};
+    for (std::size_t i = 1; i < kWidth; ++i) {
+        played[i] = {static_cast<double>(table[i]), static_cast<double>(table[i] - table[i - 1])};
+    }
+    for (std::size_t i = kWidth; i < kTableLength; i += kWidth) {
+        const __m128 values = _mm_loadu_ps(&table[i]);
+        const __m128 differences = _mm_sub_ps(values, _mm_loadu_ps(&table[i - 1]));
+        const __m128d lowValues = _mm_cvtps_pd(values);
+        const __m128d highValues = _mm_cvtps_pd(_mm_movehl_ps(values, values));
+        const __m128d lowDifferences = _mm_cvtps_pd(differences);
+        const __m128d highDifferences = _mm_cvtps_pd(_mm_movehl_ps(differences, differences));
+        double* out = &played[i].value;
+        _mm_store_pd(out, _mm_unpacklo_pd(lowValues, lowDifferences));
+        _mm_store_pd(out + 2, _mm_unpackhi_pd(lowValues, lowDifferences));
+        _mm_store_pd(out + 4, _mm_unpacklo_pd(highValues, highDifferences));
+        _mm_store_pd(out + 6, _mm_unpackhi_pd(highValues, highDifferences));
     }
 }
 
