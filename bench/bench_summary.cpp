@@ -100,6 +100,11 @@ double perSample(const Measured& result) {
                                     : result.nanosecondsPerRun;
 }
 
+// The case's time per sample over its reference's.
+double timesReference(const Measured& result, const Measured& reference) {
+    return result.pairedRatio > 0.0 ? result.pairedRatio : perSample(result) / perSample(reference);
+}
+
 }  // namespace
 
 bool printSummary(const std::string& title, const std::vector<Measured>& results, bool native) {
@@ -128,11 +133,10 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
                 reference = comparison->second.reference;
                 const double ratio = comparison->second.sense == Sense::faster
                                          ? perSample(*found->second) / perSample(result)
-                                         : perSample(result) / perSample(*found->second);
-                std::snprintf(
-                    ratioText, sizeof ratioText,
-                    comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx floor",
-                    ratio);
+                                         : timesReference(result, *found->second);
+                std::snprintf(ratioText, sizeof ratioText,
+                              comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx",
+                              ratio);
             }
         }
         std::printf("| %-40s | %18s | %6s | %-32s | %16s |\n", result.name.c_str(),
@@ -164,8 +168,7 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             if (ours == byName.end() || phase == byName.end()) {
                 continue;
             }
-            const double multiple =
-                ours->second->nanosecondsPerRun / phase->second->nanosecondsPerRun;
+            const double multiple = timesReference(*ours->second, *phase->second);
             note(floor, multiple, name, true);
             floor.met = floor.met && multiple <= kFloorMultiple;
             const auto sine = byName.find(stkSineName(block));
@@ -192,7 +195,7 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             reportedOnly[comparison.target] = comparison.nativeOnly && !native;
         }
         Target& target = carried[comparison.target];
-        const double multiple = perSample(result) / perSample(*reference->second);
+        const double multiple = timesReference(result, *reference->second);
         note(target, multiple, result.name, true);
         target.met = target.met && multiple <= comparison.atMost;
     }

@@ -16,6 +16,9 @@ struct Measured {
     int32_t samplesPerRun = 0;
     Comparison comparison = {};
     double spreadPercent = -1.0;  // of the repetitions about the median; < 0: one timing
+    // The median of the ratios to the reference timed beside it, per sample;
+    // 0 where the two were not timed side by side.
+    double pairedRatio = 0.0;
 };
 
 inline constexpr char kFirstOpenName[] = "first open of the process";

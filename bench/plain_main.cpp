@@ -1,7 +1,8 @@
 // The benchmarks with a timing loop of their own, for builds without Google
 // Benchmark (the win32 build under wine): round after round, every case timed
-// once in an order shuffled anew each round, so that a case and its floor
-// see the same neighbours' load; rounds go on until the medians settle, and
+// in an order shuffled anew each round, each right beside its reference (in
+// either order), so that the two see the same neighbours' load and their
+// ratio is taken round by round; rounds go on until the medians settle, and
 // each median is reported with the spread of its rounds.
 #include <algorithm>
 #include <chrono>
@@ -112,7 +113,19 @@ int main(int argc, char** argv) {
     for (const BenchCase& benchCase : cases) {
         batch.push_back(calibrate(benchCase));
     }
+    std::vector<std::size_t> reference(cases.size(), cases.size());
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        for (std::size_t r = 0; r < cases.size(); ++r) {
+            if (cases[r].name == cases[c].comparison.reference) {
+                reference[c] = r;
+            }
+        }
+    }
+    const auto timeOnce = [&cases, &batch](std::size_t c) {
+        return timeBatch(cases[c], batch[c]) / static_cast<double>(batch[c]);
+    };
     std::vector<std::vector<double>> times(cases.size());
+    std::vector<std::vector<double>> ratios(cases.size());
     std::vector<std::size_t> order(cases.size());
     std::iota(order.begin(), order.end(), 0);
     std::mt19937 shuffler(1);
@@ -121,11 +134,29 @@ int main(int argc, char** argv) {
     while (round < kMaximumRounds) {
         std::shuffle(order.begin(), order.end(), shuffler);
         for (std::size_t c : order) {
-            times[c].push_back(timeBatch(cases[c], batch[c]) / static_cast<double>(batch[c]));
+            const std::size_t r = reference[c];
+            if (r == cases.size()) {
+                times[c].push_back(timeOnce(c));
+                continue;
+            }
+            const bool referenceFirst = (shuffler() & 1) != 0;
+            const double first = timeOnce(referenceFirst ? r : c);
+            const double second = timeOnce(referenceFirst ? c : r);
+            const double own = referenceFirst ? second : first;
+            const double theirs = referenceFirst ? first : second;
+            times[c].push_back(own);
+            times[r].push_back(theirs);
+            ratios[c].push_back(own / theirs);
         }
         ++round;
         if (round >= rounds && (round - rounds) % kSettleRounds == 0) {
-            const std::vector<double> medians = mediansOf(times);
+            // What the verdicts read: ratios where there are, times elsewhere.
+            std::vector<double> medians = mediansOf(times);
+            for (std::size_t c = 0; c < cases.size(); ++c) {
+                if (!ratios[c].empty()) {
+                    medians[c] = quantile(ratios[c], 0.5);
+                }
+            }
             if (!looked.empty() && settled(looked, medians)) {
                 break;
             }
@@ -139,8 +170,16 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c < cases.size(); ++c) {
         const double median = quantile(times[c], 0.5);
         const double halfRange = (quantile(times[c], 0.75) - quantile(times[c], 0.25)) / 2.0;
-        results.push_back({cases[c].name, median, cases[c].samplesPerRun, cases[c].comparison,
-                           100.0 * halfRange / median});
+        Measured result{cases[c].name, median, cases[c].samplesPerRun, cases[c].comparison,
+                        100.0 * halfRange / median};
+        if (!ratios[c].empty()) {
+            // Per sample over per sample: the two may play different counts.
+            const double samples = cases[c].samplesPerRun > 0 ? cases[c].samplesPerRun : 1;
+            const BenchCase& other = cases[reference[c]];
+            const double otherSamples = other.samplesPerRun > 0 ? other.samplesPerRun : 1;
+            result.pairedRatio = quantile(ratios[c], 0.5) * otherSamples / samples;
+        }
+        results.push_back(result);
     }
 #ifdef _WIN32
     const char* build = "win32: i686 mingw g++ " __VERSION__ " -msse2, own timing loop";
