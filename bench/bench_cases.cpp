@@ -122,15 +122,14 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
         state->pitch.assign(kSamplesPerRun, pitch);
         state->sync.assign(kSamplesPerRun, 0.0f);
         state->out.assign(kSamplesPerRun, 0.0f);
-        cases.push_back({"literal loop, " + pitchName(pitch),
-                         kSamplesPerRun,
+        cases.push_back({"literal loop, " + pitchName(pitch), kSamplesPerRun,
                          [state] {
                              literal::generate(state->oscillator, state->pitch.data(),
                                                state->sync.data(), state->out.data(), 0,
                                                kSamplesPerRun);
                              escape(state->out.data());
                          },
-                         {floorName(pitch)}});
+                         referenceOnly(floorName(pitch))});
     }
     for (int32_t block : kBlockSizes) {
         for (float pitch : kPitches) {
@@ -146,15 +145,16 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
                 BenchOscillator oscillator;
             };
             auto state = std::make_shared<GenerateState>(pitch, block, presetText);
-            cases.push_back({generateName(block, pitch),
-                             kSamplesPerRun,
+            cases.push_back({generateName(block, pitch), kSamplesPerRun,
                              [state, block] {
                                  for (int32_t done = 0; done < kSamplesPerRun; done += block) {
                                      state->oscillator.process(0, block);
                                  }
                                  escape(state->oscillator.out.data());
                              },
-                             {floorName(pitch)}});
+                             block >= kSmallestTargetBlock
+                                 ? Comparison{floorName(pitch), kFloorMultiple, kFloorTarget, false}
+                                 : referenceOnly(floorName(pitch))});
         }
     }
 }

@@ -17,6 +17,11 @@ struct Comparison {
     bool nativeOnly = false;
 };
 
+// A reference without a target.
+inline Comparison referenceOnly(const std::string& reference) {
+    return {reference, 0.0, "", false};
+}
+
 struct BenchCase {
     std::string name;
     int32_t samplesPerRun = 0;  // samples one run plays; 0 for cases timed per run
@@ -31,6 +36,10 @@ inline constexpr float kBenchSampleRate = 44100.0f;
 // Block sizes and pitches of the generate cases.
 inline const std::vector<int32_t> kBlockSizes = {16, 64, 256, 4096};
 inline const std::vector<float> kPitches = {0.1f, 0.5f, 0.9f};
+// Generate in blocks of this size and more: at most this many times the floor.
+inline constexpr int32_t kSmallestTargetBlock = 64;
+inline constexpr double kFloorMultiple = 1.6;
+inline constexpr char kFloorTarget[] = "generate, blocks of 64 and more: at most 1.6x the floor";
 
 std::string pitchName(float pitch);  // "pitch 0.5"
 std::string generateName(int32_t block, float pitch);

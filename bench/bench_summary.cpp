@@ -12,9 +12,7 @@ namespace corvane::bench {
 namespace {
 
 constexpr double kRebuildSpeedUp = 50.0;  // rebuild at least this many times faster
-constexpr double kFloorMultiple = 1.6;    // generate at most this many times the floor
 constexpr double kStkSpeedUp = 1.9;       // generate at least this many times faster
-constexpr int32_t kSmallestTargetBlock = 64;
 
 enum class Sense { faster, times };
 
@@ -100,6 +98,20 @@ double perSample(const Measured& result) {
                                     : result.nanosecondsPerRun;
 }
 
+// Whether the ratio meets the case's target: "<= 1.6 met", "<= 1.6 NOT MET";
+// empty without a target.
+std::string verdictText(const Comparison& comparison, double ratio, bool native) {
+    if (comparison.atMost <= 0.0) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.1f %s", comparison.atMost,
+                  comparison.nativeOnly && !native ? "(native)"
+                  : ratio <= comparison.atMost     ? "met"
+                                                   : "NOT MET");
+    return text;
+}
+
 // The case's time per sample over its reference's.
 double timesReference(const Measured& result, const Measured& reference) {
     return result.pairedRatio > 0.0 ? result.pairedRatio : perSample(result) / perSample(reference);
@@ -118,13 +130,14 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
     }
 
     std::printf("\n== %s (medians; spread: half the interquartile range)\n", title.c_str());
-    std::printf("| %-40s | %18s | %6s | %-32s | %16s |\n", "case", "median", "spread", "reference",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(20, '-').c_str(),
-                std::string(8, '-').c_str(), std::string(34, '-').c_str(),
-                std::string(18, '-').c_str());
+    std::printf("| %-40s | %18s | %6s | %-34s | %16s | %-16s |\n", "case", "median", "spread",
+                "reference", "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(20, '-').c_str(),
+                std::string(8, '-').c_str(), std::string(36, '-').c_str(),
+                std::string(18, '-').c_str(), std::string(18, '-').c_str());
     for (const Measured& result : results) {
         std::string reference;
+        std::string verdict;
         char ratioText[32] = "";
         const auto comparison = compared.find(result.name);
         if (comparison != compared.end()) {
@@ -137,11 +150,12 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
                 std::snprintf(ratioText, sizeof ratioText,
                               comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx",
                               ratio);
+                verdict = verdictText(result.comparison, ratio, native);
             }
         }
-        std::printf("| %-40s | %18s | %6s | %-32s | %16s |\n", result.name.c_str(),
+        std::printf("| %-40s | %18s | %6s | %-34s | %16s | %-16s |\n", result.name.c_str(),
                     medianText(result).c_str(), spreadText(result).c_str(), reference.c_str(),
-                    ratioText);
+                    ratioText, verdict.c_str());
     }
 
     Target rebuild;
@@ -155,7 +169,6 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             rebuild.met = rebuild.met && ratio >= kRebuildSpeedUp;
         }
     }
-    Target floor;
     Target stk;
     for (int32_t block : kBlockSizes) {
         if (block < kSmallestTargetBlock) {
@@ -164,13 +177,9 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
         for (float pitch : kPitches) {
             const std::string name = generateName(block, pitch);
             const auto ours = byName.find(name);
-            const auto phase = byName.find(floorName(pitch));
-            if (ours == byName.end() || phase == byName.end()) {
+            if (ours == byName.end()) {
                 continue;
             }
-            const double multiple = timesReference(*ours->second, *phase->second);
-            note(floor, multiple, name, true);
-            floor.met = floor.met && multiple <= kFloorMultiple;
             const auto sine = byName.find(stkSineName(block));
             if (sine != byName.end()) {
                 const double speedUp =
@@ -201,9 +210,8 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
     }
     std::printf("\ntargets\n");
     printTarget("rebuild at least 50x faster than the literal rebuild", rebuild, "x");
-    printTarget("generate, blocks of 64 and more: at most 1.6x the floor", floor, "x");
     printTarget("generate at least 1.9x faster than stk SineWave", stk, "x");
-    bool met = rebuild.met && floor.met && stk.met;
+    bool met = rebuild.met && stk.met;
     for (const std::string& label : order) {
         Target& target = carried[label];
         if (reportedOnly[label]) {

@@ -251,7 +251,7 @@ void addVoiceCases(std::vector<BenchCase>& cases) {
         const Comparison comparison =
             count == kVoicesWithTarget
                 ? Comparison{voicesName(1), kVoicesMultiple, kVoicesTarget, true}
-                : Comparison{voicesName(1), 0.0, "", false};
+                : referenceOnly(voicesName(1));
         cases.push_back({voicesName(count), kSamplesPerRun * count,
                          [voices] {
                              // Every object's block, then the next block.
