@@ -4,11 +4,13 @@
 
 #include <corvane/portable_surface.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <sstream>
 
 #include "bench/bench_oscillator.h"
+#include "bench/playing_cases.h"
 #include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
 #include "panel/wave_editor_panel.h"
@@ -120,12 +122,14 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
         state->pitch.assign(kSamplesPerRun, pitch);
         state->sync.assign(kSamplesPerRun, 0.0f);
         state->out.assign(kSamplesPerRun, 0.0f);
-        cases.push_back({"literal loop, " + pitchName(pitch), kSamplesPerRun, [state] {
+        cases.push_back({"literal loop, " + pitchName(pitch), kSamplesPerRun,
+                         [state] {
                              literal::generate(state->oscillator, state->pitch.data(),
                                                state->sync.data(), state->out.data(), 0,
                                                kSamplesPerRun);
                              escape(state->out.data());
-                         }});
+                         },
+                         referenceOnly(floorName(pitch))});
     }
     for (int32_t block : kBlockSizes) {
         for (float pitch : kPitches) {
@@ -141,12 +145,16 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
                 BenchOscillator oscillator;
             };
             auto state = std::make_shared<GenerateState>(pitch, block, presetText);
-            cases.push_back({generateName(block, pitch), kSamplesPerRun, [state, block] {
+            cases.push_back({generateName(block, pitch), kSamplesPerRun,
+                             [state, block] {
                                  for (int32_t done = 0; done < kSamplesPerRun; done += block) {
                                      state->oscillator.process(0, block);
                                  }
                                  escape(state->oscillator.out.data());
-                             }});
+                             },
+                             block >= kSmallestTargetBlock
+                                 ? Comparison{floorName(pitch), kFloorMultiple, kFloorTarget, false}
+                                 : referenceOnly(floorName(pitch))});
         }
     }
 }
@@ -224,7 +232,18 @@ std::vector<BenchCase> portableCases() {
     addGenerateCases(cases, preset);
     addTextCases(cases, preset);
     addPaintCase(cases, preset);
+    for (BenchCase& playing : playingCases()) {
+        cases.push_back(std::move(playing));
+    }
     return cases;
+}
+
+double timeOpen() {
+    const auto start = std::chrono::steady_clock::now();
+    auto oscillator = std::make_unique<BenchOscillator>(kBenchSampleRate, 0.5f);
+    const auto end = std::chrono::steady_clock::now();
+    escape(&oscillator->module());
+    return std::chrono::duration<double, std::nano>(end - start).count();
 }
 
 }  // namespace corvane::bench

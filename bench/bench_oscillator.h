@@ -47,6 +47,8 @@ class BenchOscillator {
 
     // The text that the next rebuild reads.
     void setShapeText(const char* text) { store(OscillatorModule::kShapePin, text); }
+    // Another buffer for the "Sync" pin, as a host that moves its buffers.
+    void connectSync(const float* buffer) { store(OscillatorModule::kSyncPin, buffer); }
 
     // One process call, as the host makes it.
     CorvaneWord process(int32_t offset, int32_t count) {

@@ -6,29 +6,34 @@
 #include <map>
 
 #include "bench/bench_cases.h"
+#include "oscillator/oscillator_module.h"
 
 namespace corvane::bench {
 namespace {
 
 constexpr double kRebuildSpeedUp = 50.0;  // rebuild at least this many times faster
-constexpr double kFloorMultiple = 1.6;    // generate at most this many times the floor
 constexpr double kStkSpeedUp = 1.9;       // generate at least this many times faster
-constexpr int32_t kSmallestTargetBlock = 64;
 
 enum class Sense { faster, times };
 
-struct Comparison {
+struct Compared {
     std::string name;
     std::string reference;
     Sense sense;
 };
 
-std::vector<Comparison> comparisons() {
-    std::vector<Comparison> list = {
+std::vector<Compared> comparisons(const std::vector<Measured>& results) {
+    std::vector<Compared> list = {
         {"rebuild, preset", "rebuild literal, preset", Sense::faster},
         {"rebuild, all 50", "rebuild literal, all 50", Sense::faster},
         {"open tables", "open tables literal", Sense::faster},
+        {kFirstOpenName, "rebuild literal, preset", Sense::faster},
     };
+    for (const Measured& result : results) {
+        if (!result.comparison.reference.empty()) {
+            list.push_back({result.name, result.comparison.reference, Sense::times});
+        }
+    }
     for (float pitch : kPitches) {
         list.push_back({"literal loop, " + pitchName(pitch), floorName(pitch), Sense::times});
     }
@@ -65,6 +70,14 @@ void printTarget(const char* label, const Target& target, const char* unit) {
                 target.worstCase.c_str(), target.met ? "met" : "NOT MET");
 }
 
+std::string spreadText(const Measured& result) {
+    char text[32] = "";
+    if (result.spreadPercent >= 0.0) {
+        std::snprintf(text, sizeof text, "%.1f%%", result.spreadPercent);
+    }
+    return text;
+}
+
 std::string medianText(const Measured& result) {
     char text[64];
     if (result.samplesPerRun > 0) {
@@ -78,42 +91,71 @@ std::string medianText(const Measured& result) {
     return text;
 }
 
+// Per sample where the case plays samples (per sample and voice for the
+// voices), per run otherwise.
+double perSample(const Measured& result) {
+    return result.samplesPerRun > 0 ? result.nanosecondsPerRun / result.samplesPerRun
+                                    : result.nanosecondsPerRun;
+}
+
+// Whether the ratio meets the case's target: "<= 1.6 met", "<= 1.6 NOT MET";
+// empty without a target.
+std::string verdictText(const Comparison& comparison, double ratio, bool native) {
+    if (comparison.atMost <= 0.0) {
+        return "";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %.1f %s", comparison.atMost,
+                  comparison.nativeOnly && !native ? "(native)"
+                  : ratio <= comparison.atMost     ? "met"
+                                                   : "NOT MET");
+    return text;
+}
+
+// The case's time per sample over its reference's.
+double timesReference(const Measured& result, const Measured& reference) {
+    return result.pairedRatio > 0.0 ? result.pairedRatio : perSample(result) / perSample(reference);
+}
+
 }  // namespace
 
-bool printSummary(const std::string& title, const std::vector<Measured>& results) {
+bool printSummary(const std::string& title, const std::vector<Measured>& results, bool native) {
     std::map<std::string, const Measured*> byName;
     for (const Measured& result : results) {
         byName[result.name] = &result;
     }
-    std::map<std::string, Comparison> compared;
-    for (const Comparison& comparison : comparisons()) {
+    std::map<std::string, Compared> compared;
+    for (const Compared& comparison : comparisons(results)) {
         compared[comparison.name] = comparison;
     }
 
-    std::printf("\n== %s (medians)\n", title.c_str());
-    std::printf("| %-28s | %18s | %-24s | %16s |\n", "case", "median", "reference", "ratio");
-    std::printf("|%s|%s|%s|%s|\n", std::string(30, '-').c_str(), std::string(20, '-').c_str(),
-                std::string(26, '-').c_str(), std::string(18, '-').c_str());
+    std::printf("\n== %s (medians; spread: half the interquartile range)\n", title.c_str());
+    std::printf("| %-40s | %18s | %6s | %-34s | %16s | %-16s |\n", "case", "median", "spread",
+                "reference", "ratio", "target");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(20, '-').c_str(),
+                std::string(8, '-').c_str(), std::string(36, '-').c_str(),
+                std::string(18, '-').c_str(), std::string(18, '-').c_str());
     for (const Measured& result : results) {
         std::string reference;
+        std::string verdict;
         char ratioText[32] = "";
         const auto comparison = compared.find(result.name);
         if (comparison != compared.end()) {
             const auto found = byName.find(comparison->second.reference);
             if (found != byName.end()) {
                 reference = comparison->second.reference;
-                const double ratio =
-                    comparison->second.sense == Sense::faster
-                        ? found->second->nanosecondsPerRun / result.nanosecondsPerRun
-                        : result.nanosecondsPerRun / found->second->nanosecondsPerRun;
-                std::snprintf(
-                    ratioText, sizeof ratioText,
-                    comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx floor",
-                    ratio);
+                const double ratio = comparison->second.sense == Sense::faster
+                                         ? perSample(*found->second) / perSample(result)
+                                         : timesReference(result, *found->second);
+                std::snprintf(ratioText, sizeof ratioText,
+                              comparison->second.sense == Sense::faster ? "%.1fx faster" : "%.2fx",
+                              ratio);
+                verdict = verdictText(result.comparison, ratio, native);
             }
         }
-        std::printf("| %-28s | %18s | %-24s | %16s |\n", result.name.c_str(),
-                    medianText(result).c_str(), reference.c_str(), ratioText);
+        std::printf("| %-40s | %18s | %6s | %-34s | %16s | %-16s |\n", result.name.c_str(),
+                    medianText(result).c_str(), spreadText(result).c_str(), reference.c_str(),
+                    ratioText, verdict.c_str());
     }
 
     Target rebuild;
@@ -127,7 +169,6 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             rebuild.met = rebuild.met && ratio >= kRebuildSpeedUp;
         }
     }
-    Target floor;
     Target stk;
     for (int32_t block : kBlockSizes) {
         if (block < kSmallestTargetBlock) {
@@ -136,14 +177,9 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
         for (float pitch : kPitches) {
             const std::string name = generateName(block, pitch);
             const auto ours = byName.find(name);
-            const auto phase = byName.find(floorName(pitch));
-            if (ours == byName.end() || phase == byName.end()) {
+            if (ours == byName.end()) {
                 continue;
             }
-            const double multiple =
-                ours->second->nanosecondsPerRun / phase->second->nanosecondsPerRun;
-            note(floor, multiple, name, true);
-            floor.met = floor.met && multiple <= kFloorMultiple;
             const auto sine = byName.find(stkSineName(block));
             if (sine != byName.end()) {
                 const double speedUp =
@@ -153,11 +189,44 @@ bool printSummary(const std::string& title, const std::vector<Measured>& results
             }
         }
     }
+    // The targets that the cases carry, in the order they first appear.
+    std::vector<std::string> order;
+    std::map<std::string, Target> carried;
+    std::map<std::string, bool> reportedOnly;
+    for (const Measured& result : results) {
+        const Comparison& comparison = result.comparison;
+        const auto reference = byName.find(comparison.reference);
+        if (comparison.atMost <= 0.0 || reference == byName.end()) {
+            continue;
+        }
+        if (carried.find(comparison.target) == carried.end()) {
+            order.push_back(comparison.target);
+            reportedOnly[comparison.target] = comparison.nativeOnly && !native;
+        }
+        Target& target = carried[comparison.target];
+        const double multiple = timesReference(result, *reference->second);
+        note(target, multiple, result.name, true);
+        target.met = target.met && multiple <= comparison.atMost;
+    }
     std::printf("\ntargets\n");
     printTarget("rebuild at least 50x faster than the literal rebuild", rebuild, "x");
-    printTarget("generate, blocks of 64 and more: at most 1.6x the floor", floor, "x");
     printTarget("generate at least 1.9x faster than stk SineWave", stk, "x");
-    return rebuild.met && floor.met && stk.met;
+    bool met = rebuild.met && stk.met;
+    for (const std::string& label : order) {
+        Target& target = carried[label];
+        if (reportedOnly[label]) {
+            std::printf("  %-58s worst %6.2fx (%s): not a target here\n", label.c_str(),
+                        target.worst, target.worstCase.c_str());
+            continue;
+        }
+        printTarget(label.c_str(), target, "x");
+        met = met && target.met;
+    }
+    constexpr std::size_t kTablesBytes = sizeof(WavetableSet);
+    constexpr std::size_t kOneKilobyte = 1024;
+    std::printf("  memory of one object: %zu bytes (at most twice the six tables and 1 KB, %zu)\n",
+                sizeof(OscillatorModule), 2 * kTablesBytes + kOneKilobyte);
+    return met;
 }
 
 }  // namespace corvane::bench

@@ -22,7 +22,8 @@ constexpr float kPitch = 0.5f;
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: corvane_bench_count open|rebuild|rebuild-literal|generate|literal-loop\n");
+                 "usage: corvane_bench_count "
+                 "open|rebuild|rebuild-literal|generate|vibrato|sync|literal-loop\n");
 }
 
 }  // namespace
@@ -61,6 +62,27 @@ int main(int argc, char** argv) {
         corvane::literal::buildTables(literal, text.c_str());
         CALLGRIND_STOP_INSTRUMENTATION;
     } else if (mode == "generate") {
+        oscillator.process(0, kBlock);
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
+            oscillator.process(offset, kBlock);
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else if (mode == "vibrato") {
+        // A new pitch every block, either side of the boundary of tables 1 and 2.
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
+            oscillator.pitch[static_cast<std::size_t>(offset)] =
+                (offset / kBlock) % 2 == 0 ? 0.595f : 0.605f;
+            oscillator.process(offset, kBlock);
+        }
+        CALLGRIND_STOP_INSTRUMENTATION;
+    } else if (mode == "sync") {
+        // A square of period 25 samples into Sync, pitch 0.9.
+        for (int32_t n = 0; n < kSamplesPerRun; ++n) {
+            oscillator.sync[static_cast<std::size_t>(n)] = n % 25 < 12 ? 1.0f : -1.0f;
+            oscillator.pitch[static_cast<std::size_t>(n)] = 0.9f;
+        }
         oscillator.process(0, kBlock);
         CALLGRIND_START_INSTRUMENTATION;
         for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {

@@ -16,6 +16,13 @@ namespace corvane {
 extern "C" CorvaneWord generate(void* object, int32_t offset, int32_t count);
 extern "C" CorvaneWord silence(void* object, int32_t offset, int32_t count);
 
+// What the sync input did in a block: it picks the loop of the next one.
+enum class SyncActivity : uint8_t {
+    kQuiet,       // no sample below 0
+    kBelowZero,   // samples below 0, no rising edge
+    kRestarting,  // rising edges
+};
+
 class OscillatorModule : public AudioModuleBase {
   public:
     static constexpr std::size_t kCacheLineBytes = 64;
@@ -97,7 +104,8 @@ class OscillatorModule : public AudioModuleBase {
     float radiansPerStep_ = 0.0f;
     float stepsPerRadian_ = 0.0f;
     int16_t mute_ = kMuteSounding;
-    PhaseSteps phaseSteps_;  // what generate needs of phaseIncrement_
+    SyncActivity syncActivity_ = SyncActivity::kQuiet;  // of the last block
+    PhaseSteps phaseSteps_;                             // what generate needs of phaseIncrement_
 
     // "SE wave shaper curve " and up to eight hex digits; kept for the host.
     char shaperCurveName_[32] = {};

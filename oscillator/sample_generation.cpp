@@ -144,6 +144,9 @@ struct BlockLoop {
     float* out;
     int32_t count;
     float previousSync;  // the sample before sync[0]
+    // Set by the loop with edge tests: what the block's sync input did
+    // (a sign bit counts as below 0).
+    SyncActivity* activity;
 
     // Whether a sync sample of the group from n has its sign bit set.
     bool anySignBit(int32_t n) const { return _mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0; }
@@ -287,6 +290,8 @@ struct BlockLoop {
                                                  int32_t from) {
         // While the sign bits show no sample below 0, there is no edge.
         bool beforeSigned = std::signbit(loop.before(from));
+        bool anySigned = beforeSigned;
+        bool anyEdge = false;
         const int32_t whole = loop.count - loop.count % kWidth;
         DeferredGroup deferred;
         int32_t n = from;
@@ -299,18 +304,29 @@ struct BlockLoop {
             }
             beforeSigned = (signs >> (kWidth - 1)) != 0;
             if (edges != 0) {
-                loop.flush(deferred);
-                // A restart at each edge: sample by sample.
+                // A restart at each edge: the phases step by step, the reads
+                // four at a time as elsewhere.
+                alignas(16) float stepped[kWidth];
                 for (int lane = 0; lane < kWidth; ++lane) {
-                    loop.out[n + lane] =
-                        loop.reader.readOne(phases.next(((edges >> lane) & 1) != 0));
+                    stepped[lane] = phases.next(((edges >> lane) & 1) != 0);
                 }
+                loop.defer(deferred, _mm_load_ps(stepped), loop.out + n);
+                anyEdge = true;
                 continue;
             }
+            anySigned = anySigned || signs != 0;
             loop.defer(deferred, phases.nextFour(), loop.out + n);
         }
         loop.flush(deferred);
-        return loop.finishOneByOne(phases, n);
+        const float phase = loop.finishOneByOne(phases, n);
+        for (; n < loop.count; ++n) {
+            anyEdge = anyEdge || loop.edgeAt(n);
+            anySigned = anySigned || std::signbit(loop.sync[n]);
+        }
+        *loop.activity = anyEdge     ? SyncActivity::kRestarting
+                         : anySigned ? SyncActivity::kBelowZero
+                                     : SyncActivity::kQuiet;
+        return phase;
     }
 };
 
@@ -354,18 +370,27 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
         takePitch(blockPitch);
     }
     const TableReader reader(played_, stepsPerRadian_);
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_};
+    // A block after one with samples below 0 (a sync input that carries a
+    // wave) goes straight to the edge tests rather than find its sign bits
+    // in the loops without them and start again; after one with restarts,
+    // without runs, which rarely last from one restart to the next.
+    SyncActivity activity = SyncActivity::kQuiet;
+    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
-    const bool edgeFirst = std::signbit(previousSync_);
-    if (!edgeFirst && phaseSteps_.kind() == PhaseSteps::Kind::kRuns) {
+    const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
+    const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
+    if (!withEdges && runs) {
         phase_ = loop.runSegments(phaseSteps_, phase_);
+    } else if (runs && syncActivity_ == SyncActivity::kRestarting) {
+        phase_ = loop.runWithEdges(PhaseAccumulator<true, false>(phaseSteps_, phase_), 0);
     } else {
-        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, edgeFirst](auto accumulator) {
-            return edgeFirst ? loop.runWithEdges(accumulator, 0)
+        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, withEdges](auto accumulator) {
+            return withEdges ? loop.runWithEdges(accumulator, 0)
                              : loop.runWithoutEdges(accumulator);
         });
     }
     previousSync_ = sync[offset + count - 1];
+    syncActivity_ = activity;
     return 0;
 }
 

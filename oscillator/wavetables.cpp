@@ -141,6 +141,18 @@ void sumTables(float radiansPerStep, const double* amplitudes, const SumTargets&
     }
 }
 
+constexpr std::size_t kWidth = 4;  // entries per vector
+
+// The backward difference of entry i; entry 0 wraps round to entry 511.
+float differenceAt(const Wavetable& table, std::size_t i) {
+    return table[i] - table[(i + kTableLength - 1) % kTableLength];
+}
+
+// The same for entries i to i + 3, from entry 1 on.
+__m128 differencesFrom(const Wavetable& table, std::size_t i) {
+    return _mm_sub_ps(_mm_loadu_ps(&table[i]), _mm_loadu_ps(&table[i - 1]));
+}
+
 }  // namespace
 
 float radiansPerTableStep() {
@@ -159,15 +171,13 @@ double levelAmplitude(float level) {
 }
 
 void fillDifferences(const Wavetable& table, Wavetable& differences) {
-    constexpr std::size_t kWidth = 4;
-    differences[0] = table[0] - table[kTableLength - 1];
+    differences[0] = differenceAt(table, 0);
     std::size_t i = 1;
     for (; i + kWidth <= kTableLength; i += kWidth) {
-        _mm_storeu_ps(&differences[i],
-                      _mm_sub_ps(_mm_loadu_ps(&table[i]), _mm_loadu_ps(&table[i - 1])));
+        _mm_storeu_ps(&differences[i], differencesFrom(table, i));
     }
     for (; i < kTableLength; ++i) {
-        differences[i] = table[i] - table[i - 1];
+        differences[i] = differenceAt(table, i);
     }
 }
 
@@ -209,11 +219,24 @@ WavetableSet differencesOf(const WavetableSet& tables) {
     return differences;
 }
 
+// Refilled whenever a new pitch plays another table, in the process call:
+// widened and interleaved four entries at a time.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
-    Wavetable differences;
-    fillDifferences(table, differences);
-    for (std::size_t i = 0; i < kTableLength; ++i) {
-        played[i] = {static_cast<double>(table[i]), static_cast<double>(differences[i])};
+    for (std::size_t i = 0; i < kWidth; ++i) {
+        played[i] = {static_cast<double>(table[i]), static_cast<double>(differenceAt(table, i))};
+    }
+    for (std::size_t i = kWidth; i < kTableLength; i += kWidth) {
+        const __m128 values = _mm_loadu_ps(&table[i]);
+        const __m128 steps = differencesFrom(table, i);
+        const __m128d lowValues = _mm_cvtps_pd(values);
+        const __m128d highValues = _mm_cvtps_pd(_mm_movehl_ps(values, values));
+        const __m128d lowSteps = _mm_cvtps_pd(steps);
+        const __m128d highSteps = _mm_cvtps_pd(_mm_movehl_ps(steps, steps));
+        double* out = &played[i].value;
+        _mm_store_pd(out, _mm_unpacklo_pd(lowValues, lowSteps));
+        _mm_store_pd(out + 2, _mm_unpackhi_pd(lowValues, lowSteps));
+        _mm_store_pd(out + 4, _mm_unpacklo_pd(highValues, highSteps));
+        _mm_store_pd(out + 6, _mm_unpackhi_pd(highValues, highSteps));
     }
 }
 
