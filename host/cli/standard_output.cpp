@@ -68,9 +68,11 @@ RecordingBuffer* watched = nullptr;
 }  // namespace
 
 void watchStandardOutput() {
-    static RecordingBuffer buffer(std::cout.rdbuf());
-    std::cout.rdbuf(&buffer);
-    watched = &buffer;
+    // Never destroyed: std::cout is flushed after static objects are gone,
+    // through whatever buffer it holds then.
+    static RecordingBuffer* const buffer = new RecordingBuffer(std::cout.rdbuf());
+    std::cout.rdbuf(buffer);
+    watched = buffer;
 }
 
 bool flushStandardOutput(std::string& error) {
