@@ -11,31 +11,30 @@
 
 #include "bench/bench_oscillator.h"
 #include "bench/playing_cases.h"
-#include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
 #include "panel/wave_editor_panel.h"
 #include "platform/portable_drawing_surface.h"
+#include "reference/literal_reference.h"
 #include "wave/wave_text.h"
 
 namespace corvane::bench {
-namespace {
 
-constexpr float kTwoPi = 6.2831855f;
-constexpr std::size_t kRichPreset = 1;  // "Saw 1": every harmonic sounds
-
-// The loop-carried part of generate alone: the float phase, its wrap, a store.
 __attribute__((noinline)) void phaseFloor(float& phase, float increment, float* out,
                                           int32_t count) {
     float current = phase;
     for (int32_t n = 0; n < count; ++n) {
         current += increment;
-        if (current >= kTwoPi) {
-            current -= kTwoPi;
+        if (current >= kTwoPiRadians) {
+            current -= kTwoPiRadians;
         }
         out[n] = current;
     }
     phase = current;
 }
+
+namespace {
+
+constexpr std::size_t kRichPreset = 1;  // "Saw 1": every harmonic sounds
 
 std::string allSilentText() {
     std::string text;

@@ -33,6 +33,13 @@ struct BenchCase {
 inline constexpr int32_t kSamplesPerRun = 4096;
 inline constexpr float kBenchSampleRate = 44100.0f;
 
+// The phase that generate wraps at, in radians.
+inline constexpr float kTwoPiRadians = 6.2831855f;
+
+// The loop-carried part of generate alone: the float phase, its wrap, a store.
+// The floor that the generate cases are measured against.
+void phaseFloor(float& phase, float increment, float* out, int32_t count);
+
 // Block sizes and pitches of the generate cases.
 inline const std::vector<int32_t> kBlockSizes = {16, 64, 256, 4096};
 inline const std::vector<float> kPitches = {0.1f, 0.5f, 0.9f};

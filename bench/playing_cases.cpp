@@ -15,7 +15,6 @@
 namespace corvane::bench {
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr double kTwoPiWide = 6.283185307179586;
 constexpr std::size_t kRichPreset = 1;  // "Saw 1": every harmonic sounds
 constexpr int32_t kBlocksPerRun = kSamplesPerRun / kPlayingBlock;
@@ -28,8 +27,8 @@ __attribute__((noinline)) void syncFloor(float& phase, float& previous, float in
     float before = previous;
     for (int32_t n = 0; n < count; ++n) {
         current += increment;
-        if (current >= kTwoPi) {
-            current -= kTwoPi;
+        if (current >= kTwoPiRadians) {
+            current -= kTwoPiRadians;
         }
         if (before < 0.0f && sync[n] >= 0.0f) {
             current = 0.0f;
@@ -39,20 +38,6 @@ __attribute__((noinline)) void syncFloor(float& phase, float& previous, float in
     }
     phase = current;
     previous = before;
-}
-
-// The same without sync, one block at a time at the block's increment.
-__attribute__((noinline)) void blockFloor(float& phase, float increment, float* out,
-                                          int32_t count) {
-    float current = phase;
-    for (int32_t n = 0; n < count; ++n) {
-        current += increment;
-        if (current >= kTwoPi) {
-            current -= kTwoPi;
-        }
-        out[n] = current;
-    }
-    phase = current;
 }
 
 // The increments that the oscillator works out for the pitches.
@@ -153,7 +138,7 @@ void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
     const std::string floorCase = pitchFloorName(label);
     cases.push_back({floorCase, kSamplesPerRun, [floor] {
                          for (int32_t block = 0; block < kBlocksPerRun; ++block) {
-                             blockFloor(floor->phase, floor->increments[floor->next],
+                             phaseFloor(floor->phase, floor->increments[floor->next],
                                         floor->out.data(), kPlayingBlock);
                              floor->next = (floor->next + 1) % floor->increments.size();
                              escape(floor->out.data());
