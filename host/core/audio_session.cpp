@@ -98,7 +98,7 @@ CorvaneWord AudioSession::close() {
     if (!live()) {
         return 0;
     }
-    closeSent_ = true;
+    calls_.noteClose();
     // The object may still call the host while it closes.
     return intoObject(
         [this] { return record_->dispatcher(record_, kAudioClose, 0, 0, nullptr, 0.0f); });
@@ -106,14 +106,14 @@ CorvaneWord AudioSession::close() {
 
 template <class Call>
 CorvaneWord AudioSession::intoObject(Call call) {
-    ++callDepth_;
-    const CorvaneWord result = call();
-    --callDepth_;
-    if (closeSent_ && callDepth_ == 0 && record_ != nullptr) {
+    return calls_.run(call, [this] { forgetRecord(); });
+}
+
+void AudioSession::forgetRecord() {
+    if (record_ != nullptr) {
         unregisterRecord(record_);
         record_ = nullptr;
     }
-    return result;
 }
 
 int32_t AudioSession::pinIndex(std::string_view name) const {
@@ -243,14 +243,14 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
     entry.b = b;
     entry.c = c;
     entry.d = d;
-    if (closeSent_) {
-        ++requestsAfterClose_;
+    if (calls_.closeSent()) {
+        calls_.noteRequestAfterClose();
         requests_.add(std::move(entry));
         return 0;
     }
     if (observer_ != nullptr) {
         observer_->requestArrived(*this, request);
-        if (closeSent_) {
+        if (calls_.closeSent()) {
             // Closed from inside this request: nothing is left to answer for.
             requests_.add(std::move(entry));
             return 0;

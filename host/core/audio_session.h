@@ -11,6 +11,7 @@
 
 #include "core/callback_directory.h"
 #include "core/module_library.h"
+#include "core/object_calls.h"
 #include "core/request_log.h"
 
 namespace corvane::host {
@@ -93,11 +94,11 @@ class AudioSession final : public CallbackTarget {
     // outermost call has returned, and calls into the object no more.
     CorvaneWord close();
     bool isOpen() const { return record_ != nullptr; }
-    bool closeSent() const { return closeSent_; }
+    bool closeSent() const { return calls_.closeSent(); }
     // Whether one of the host's calls into the object is under way.
-    bool insideCall() const { return callDepth_ > 0; }
+    bool insideCall() const { return calls_.insideCall(); }
     // Requests that arrived once opcode 1 was sent; each is answered 0.
-    int64_t requestsAfterClose() const { return requestsAfterClose_; }
+    int64_t requestsAfterClose() const { return calls_.requestsAfterClose(); }
     void setRequestObserver(AudioRequestObserver* observer) { observer_ = observer; }
 
     // Sends an opcode as it is, for hosts that probe the object.
@@ -148,7 +149,8 @@ class AudioSession final : public CallbackTarget {
     // from inside it lets the record go.
     template <class Call>
     CorvaneWord intoObject(Call call);
-    bool live() const { return record_ != nullptr && !closeSent_; }
+    void forgetRecord();
+    bool live() const { return record_ != nullptr && !calls_.closeSent(); }
     int32_t bufferLength() const;  // samples every audio pin's buffer holds
     void describePins();
     void storeDefault(HostPin& pin);
@@ -162,9 +164,7 @@ class AudioSession final : public CallbackTarget {
     RequestLog requests_;
     CorvaneWord stateValues_ = 0;  // answers to request 3 so far
     AudioRequestObserver* observer_ = nullptr;
-    int32_t callDepth_ = 0;
-    bool closeSent_ = false;
-    int64_t requestsAfterClose_ = 0;
+    ObjectCalls calls_;
 };
 
 }  // namespace corvane::host
