@@ -190,7 +190,7 @@ TEST_F(HostAudioSession, CloseFromInsideARequestLetsTheRecordGoAfterTheOutermost
     EXPECT_TRUE(made->pins().empty()) << "made, not opened";
     CloseInside observer(kAudioRequestProcessChanged);
     made->setRequestObserver(&observer);
-    made->open(AudioSettings());
+    EXPECT_FALSE(made->open(AudioSettings()));
     EXPECT_EQ(observer.closeResult, 1);
     EXPECT_TRUE(made->closeSent());
     EXPECT_FALSE(made->isOpen());
@@ -205,9 +205,13 @@ TEST_F(HostAudioSession, CloseFromInsideARequestLetsTheRecordGoAfterTheOutermost
 }
 
 TEST_F(HostAudioSession, OpeningAgainLearnsThePinsAfresh) {
+    AudioSettings none;
+    none.blockSize = 0;
+    EXPECT_FALSE(session->open(none));
+    EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 1u) << "refused before opcode 0";
     AudioSettings larger;
     larger.blockSize = 256;
-    session->open(larger);
+    EXPECT_TRUE(session->open(larger));
     ASSERT_EQ(session->pins().size(), 5u);
     EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 2u);
     EXPECT_EQ(session->pins()[1].buffer.size(), 256u);

@@ -16,6 +16,10 @@ std::string copyText(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
+bool usable(const AudioSettings& settings) {
+    return settings.sampleRate > 0.0f && settings.blockSize > 0;
+}
+
 template <typename Value>
 void storeAt(void* variable, Value value) {
     std::memcpy(variable, &value, sizeof value);
@@ -40,7 +44,7 @@ std::unique_ptr<AudioSession> AudioSession::make(const ModuleEntryPoints& module
         error = "the module has no makeModule";
         return nullptr;
     }
-    if (!(settings.sampleRate > 0.0f) || settings.blockSize <= 0) {
+    if (!usable(settings)) {
         error = "sample rate and block size must be positive";
         return nullptr;
     }
@@ -65,7 +69,10 @@ std::unique_ptr<AudioSession> AudioSession::make(const ModuleEntryPoints& module
     return session;
 }
 
-void AudioSession::open(const AudioSettings& settings) {
+bool AudioSession::open(const AudioSettings& settings) {
+    if (!live() || !usable(settings)) {
+        return false;
+    }
     settings_ = settings;
     dispatch(kAudioSetSampleRate, 0, 0, nullptr, settings.sampleRate);
     dispatch(kAudioSetBlockSize, 0, settings.blockSize);
@@ -75,7 +82,7 @@ void AudioSession::open(const AudioSettings& settings) {
     }
     dispatch(kAudioOpen);
     if (!live()) {
-        return;
+        return false;
     }
     for (const HostPin& pin : pins_) {
         writeVariable(pin);
@@ -85,6 +92,7 @@ void AudioSession::open(const AudioSettings& settings) {
             notifyPin(pin.index, kPinStatusChanged);
         }
     }
+    return live();
 }
 
 AudioSession::AudioSession(const AudioSettings& settings)

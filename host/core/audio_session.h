@@ -81,8 +81,9 @@ class AudioSession final : public CallbackTarget {
                                               const AudioSettings& settings, std::string& error);
     // What create does after making the object: sample rate and block size,
     // the pins learnt afresh, opcode 0, every pin's default data, each input
-    // reported as changed. Stops where the object was closed inside it.
-    void open(const AudioSettings& settings);
+    // reported as changed. Stops where the object was closed inside it;
+    // false then, and for settings that are not positive.
+    bool open(const AudioSettings& settings);
 
     ~AudioSession();
     AudioSession(const AudioSession&) = delete;
