@@ -88,12 +88,10 @@ void AudioModuleBase::handleEvent(HostEvent& event) {
             }
             return;
         }
-        case 2:
-            onEventKind2(event.head, event.value, event.extra);
-            return;
         default:
             // Kind 21 would name an operation to run by address; this module
             // publishes none, so such an address can only come from bad data.
+            // Kind 2 and the others ask nothing of a module of ours.
             return;
     }
 }
@@ -141,15 +139,6 @@ CorvaneWord AudioModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b,
                 return 0;
             }
             return getPinProperties(wordAsInt32(a), *static_cast<PinDescriptor*>(c)) ? 1 : 0;
-        case kAudioOpcode8:
-            onOpcode8();
-            if (a > 0) {
-                onOpcode8Value(wordAsInt32(a));
-            }
-            return 0;
-        case kAudioOpcode12:
-            onOpcode12(b, a, c);
-            return 0;
         case kAudioGetProcessBinding:
             sharedBindingInfo.first = 1;
             sharedBindingInfo.second = 16;
@@ -165,7 +154,6 @@ void AudioModuleBase::open() {
     buildPins();
 }
 void AudioModuleBase::close() {}
-void AudioModuleBase::reservedOperation(int32_t, int32_t) {}
 void AudioModuleBase::setSampleRate(float rate) {
     block_.sampleRate = rate;
 }
@@ -181,16 +169,6 @@ int32_t AudioModuleBase::blockSize() const {
 bool AudioModuleBase::getPinProperties(int32_t, PinDescriptor&) {
     return false;
 }
-bool AudioModuleBase::reservedQueryA(int32_t) {
-    return false;
-}
-bool AudioModuleBase::reservedQueryB(int32_t) {
-    return false;
-}
-void AudioModuleBase::onOpcode8() {}
-void AudioModuleBase::onOpcode8Value(int32_t) {}
-void AudioModuleBase::onEventKind2(int32_t, int32_t, int16_t) {}
-void AudioModuleBase::onOpcode12(int32_t, CorvaneWord, void*) {}
 
 CorvaneWord AudioModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
     if (hostCallback_ == nullptr || calls_.closePending()) {

@@ -30,18 +30,11 @@ class AudioModuleBase {
     virtual CorvaneWord dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d);
     virtual void open();
     virtual void close();
-    virtual void reservedOperation(int32_t, int32_t);
     virtual void setSampleRate(float rate);
     virtual void setBlockSize(int32_t size);
     virtual float sampleRate() const;
     virtual int32_t blockSize() const;
     virtual bool getPinProperties(int32_t index, PinDescriptor& descriptor);
-    virtual bool reservedQueryA(int32_t);
-    virtual bool reservedQueryB(int32_t);
-    virtual void onOpcode8();
-    virtual void onOpcode8Value(int32_t value);
-    virtual void onEventKind2(int32_t head, int32_t value, int16_t extra);
-    virtual void onOpcode12(int32_t b, CorvaneWord a, void* c);
 
     CorvaneWord callHost(int32_t request, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f);

@@ -112,28 +112,11 @@ CorvaneWord EditorModuleBase::runOpcode(int32_t opcode, CorvaneWord a, int32_t b
         case kEditorMouseMove:
             mouseMove(view, wordBits(d), pointOf(a, b));
             return 0;
-        case kEditorOpcode6:
-            onOpcode6(b, a, c);
-            return 0;
         case kEditorPinChanged: {
             PinRef pin{wordAsInt32(a), this};
             pinChanged(&pin);
             return 0;
         }
-        case kEditorOpcode8:
-            onOpcode8(c);
-            return 0;
-        case kEditorOpcode9:
-            onOpcode9(c);
-            return 0;
-        case kEditorOpcode10:
-            return onOpcode10() ? 1 : 0;
-        case kEditorOpcode11:
-            onOpcode11(wordAsInt32(a));
-            return 0;
-        case kEditorOpcode12:
-            onOpcode12(wordAsInt32(a));
-            return 0;
         default:
             return 0;
     }
@@ -145,14 +128,6 @@ void EditorModuleBase::paint(CorvaneWord, ViewRecord*) {}
 void EditorModuleBase::mouseDown(ViewRecord*, int32_t, PanelPoint) {}
 void EditorModuleBase::mouseUp(ViewRecord*, int32_t, PanelPoint) {}
 void EditorModuleBase::mouseMove(ViewRecord*, int32_t, PanelPoint) {}
-void EditorModuleBase::onOpcode8(void*) {}
-void EditorModuleBase::onOpcode9(void*) {}
-bool EditorModuleBase::onOpcode10() {
-    return false;
-}
-void EditorModuleBase::onOpcode11(int32_t) {}
-void EditorModuleBase::onOpcode12(int32_t) {}
-void EditorModuleBase::onOpcode6(int32_t, CorvaneWord, void*) {}
 void EditorModuleBase::pinChanged(PinRef*) {}
 
 CorvaneWord EditorModuleBase::callHost(int32_t request, CorvaneWord a, int32_t b, void* c,

@@ -43,12 +43,6 @@ class EditorModuleBase {
     virtual void mouseDown(ViewRecord* view, int32_t extra, PanelPoint point);
     virtual void mouseUp(ViewRecord* view, int32_t extra, PanelPoint point);
     virtual void mouseMove(ViewRecord* view, int32_t extra, PanelPoint point);
-    virtual void onOpcode8(void* c);
-    virtual void onOpcode9(void* c);
-    virtual bool onOpcode10();
-    virtual void onOpcode11(int32_t a);
-    virtual void onOpcode12(int32_t a);
-    virtual void onOpcode6(int32_t b, CorvaneWord a, void* c);
     virtual void pinChanged(PinRef* pin);
 
     // Returns 0 without calling when there is no callback.

@@ -157,13 +157,31 @@ TEST_F(AudioModuleBaseTest, APinCountNoAllocationCanMeetLeavesNoPins) {
 }
 #endif
 
-TEST_F(AudioModuleBaseTest, Opcode8PassesAOnlyWhenPositive) {
+// Opcodes 8 and 12 carry arguments the module has no use for: whatever they
+// hold, the answer is 0 and the record, the pins and the host see nothing.
+TEST_F(AudioModuleBaseTest, Opcodes8And12AnswerZeroAndChangeNothing) {
     make();
-    for (CorvaneWord a : {CorvaneWord{0}, CorvaneWord{-3}, CorvaneWord{5}}) {
-        dispatch(kAudioOpcode8, a);
+    dispatch(kAudioOpen);
+    host_.clear();
+    AudioRecordBlock before;
+    std::memcpy(&before, record_, sizeof before);
+    int32_t payload = 0;
+    const struct {
+        int32_t opcode;
+        CorvaneWord a;
+        int32_t b;
+        void* c;
+    } rows[] = {{kAudioOpcode8, 0, 0, nullptr},   {kAudioOpcode8, -3, 0, nullptr},
+                {kAudioOpcode8, 5, 7, &payload},  {kAudioOpcode12, 0, 0, nullptr},
+                {kAudioOpcode12, 4, 9, &payload}, {kAudioOpcode12, -1, -1, &payload}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "opcode " << row.opcode << " a " << row.a);
+        EXPECT_EQ(dispatch(row.opcode, row.a, row.b, row.c, 1.0f), 0);
+        EXPECT_EQ(std::memcmp(&before, record_, sizeof before), 0);
     }
-    EXPECT_EQ(log_.opcode8Calls, 3);
-    EXPECT_EQ(log_.opcode8Values, std::vector<int32_t>{5});
+    EXPECT_EQ(payload, 0);
+    EXPECT_TRUE(host_.requests().empty());
+    EXPECT_TRUE(log_.notices.empty());
 }
 
 TEST_F(AudioModuleBaseTest, Opcode13ReturnsTheSharedBindingRecord) {
@@ -225,22 +243,29 @@ TEST_F(AudioModuleBaseTest, EventsForNoBoundPinAreIgnored) {
     EXPECT_TRUE(log_.notices.empty());
 }
 
-TEST_F(AudioModuleBaseTest, Kind2ReachesItsOperationAndOtherKindsNothing) {
+TEST_F(AudioModuleBaseTest, EventsOfOtherKindsChangeNothing) {
     make();
     dispatch(kAudioOpen);
+    host_.clear();
+    AudioRecordBlock before;
+    std::memcpy(&before, record_, sizeof before);
     event(2, 0, 22, 11, 33);
-    EXPECT_EQ(log_.kind2Arguments, (std::vector<int32_t>{11, 22, 33}));
 
     // Kind 21 names an address to call; nothing may be called through it.
     static bool called = false;
     struct Trap {
         static void run() { called = true; }
     };
-    for (int32_t kind : {21, 1, 3, 100, -1}) {
+    for (int32_t kind : {21, 1, 2, 3, 100, -1}) {
         event(kind, reinterpret_cast<CorvaneWord>(&Trap::run), 1);
     }
     EXPECT_FALSE(called);
     EXPECT_TRUE(log_.notices.empty());
+    EXPECT_TRUE(host_.requests().empty());
+    EXPECT_EQ(std::memcmp(&before, record_, sizeof before), 0);
+    for (int32_t index = 0; index < 2; ++index) {
+        EXPECT_EQ(module_->pin(index)->status, 0) << index;
+    }
 }
 
 extern "C" CorvaneWord firstProcess(void*, int32_t, int32_t) {

@@ -50,13 +50,6 @@ class ProbeEditor : public EditorModuleBase {
     void mouseMove(ViewRecord* view, int32_t extra, PanelPoint p) override {
         seen = "move " + pointName(p, extra) + viewName(view);
     }
-    void onOpcode6(int32_t b, CorvaneWord a, void* c) override {
-        seen = "op6 " + std::to_string(b) + " " + std::to_string(a) + viewName(c);
-    }
-    void onOpcode8(void* c) override { seen = "op8" + viewName(c); }
-    void onOpcode9(void* c) override { seen = "op9" + viewName(c); }
-    void onOpcode11(int32_t a) override { seen = "op11 " + std::to_string(a); }
-    void onOpcode12(int32_t a) override { seen = "op12 " + std::to_string(a); }
     void pinChanged(PinRef* pin) override {
         seen = "pin " + std::to_string(pin->index) + (pin->module == this ? " self" : " other");
     }
@@ -149,13 +142,20 @@ struct OpcodeCase {
 
 class EditorOpcodes : public ::testing::TestWithParam<OpcodeCase> {};
 
+// An opcode that reaches no operation answers 0 and leaves the record, the
+// view it was handed and the host untouched.
 TEST_P(EditorOpcodes, ReachTheirOperation) {
     const OpcodeCase& row = GetParam();
     FakeEditorHost host;
     ProbeEditor editor(FakeEditorHost::callback(), 0);
     void* c = row.withView ? &ProbeEditor::view : nullptr;
+    const EditorHostRecord recordBefore = *editor.hostRecord();
+    const ViewRecord viewBefore = ProbeEditor::view;
     EXPECT_EQ(dispatchOn(editor, row.opcode, row.a, row.b, c, wordAsFloat(row.extra)), row.result);
     EXPECT_EQ(editor.seen, row.seen);
+    EXPECT_EQ(std::memcmp(&recordBefore, editor.hostRecord(), sizeof recordBefore), 0);
+    EXPECT_EQ(std::memcmp(&viewBefore, &ProbeEditor::view, sizeof viewBefore), 0);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,15 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OpcodeCase{3, 10, 20, true, 5, 0, "down 10 20 extra 5 view"},
                       OpcodeCase{4, -3, 99, true, 0, 0, "up -3 99 extra 0 view"},
                       OpcodeCase{5, 140, 7, true, -1, 0, "move 140 7 extra -1 view"},
-                      OpcodeCase{6, 4, 9, true, 0, 0, "op6 9 4 view"},
+                      OpcodeCase{6, 4, 9, true, 0, 0, ""},
                       OpcodeCase{7, 0, 0, false, 0, 0, "pin 0 self"},
                       OpcodeCase{7, 3, 0, false, 0, 0, "pin 3 self"},
-                      OpcodeCase{8, 0, 0, true, 0, 0, "op8 view"},
-                      OpcodeCase{9, 0, 0, true, 0, 0, "op9 view"},
-                      OpcodeCase{10, 0, 0, false, 0, 0, ""},
-                      OpcodeCase{11, 12, 0, false, 0, 0, "op11 12"},
-                      OpcodeCase{12, 13, 0, false, 0, 0, "op12 13"},
-                      OpcodeCase{13, 1, 1, true, 0, 0, ""}, OpcodeCase{-1, 1, 1, true, 0, 0, ""}));
+                      OpcodeCase{8, 0, 0, true, 0, 0, ""}, OpcodeCase{9, 0, 0, true, 0, 0, ""},
+                      OpcodeCase{10, 0, 0, false, 0, 0, ""}, OpcodeCase{11, 12, 0, false, 0, 0, ""},
+                      OpcodeCase{12, 13, 0, false, 0, 0, ""}, OpcodeCase{13, 1, 1, true, 0, 0, ""},
+                      OpcodeCase{-1, 1, 1, true, 0, 0, ""}));
 
 TEST(EditorDispatcher, CloseRunsCloseThenFreesTheObject) {
     FakeEditorHost host;

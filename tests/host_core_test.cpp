@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -164,6 +165,96 @@ TEST_F(HostAudioSession, EachSessionHearsOnlyItsOwnObject) {
     second->setChoice(second->pinIndex("Mute"), 1);
     EXPECT_EQ(session->requests().count(kAudioRequestStateValue), firstBefore);
     EXPECT_GT(second->requests().count(kAudioRequestStateValue), secondBefore);
+}
+
+// A host that closes the object from inside the request it waits for.
+class CloseInside final : public AudioRequestObserver {
+  public:
+    explicit CloseInside(int32_t request) : request_(request) {}
+    void requestArrived(AudioSession& session, int32_t request) override {
+        if (request == request_ && session.insideCall()) {
+            closeResult = session.close();
+        }
+    }
+    CorvaneWord closeResult = 0;
+
+  private:
+    int32_t request_;
+};
+
+TEST_F(HostAudioSession, CloseFromInsideARequestLetsTheRecordGoAfterTheOutermostCall) {
+    std::string error;
+    std::unique_ptr<AudioSession> made =
+        AudioSession::make(library->entryPoints(), AudioSettings(), error);
+    ASSERT_NE(made, nullptr) << error;
+    EXPECT_TRUE(made->pins().empty()) << "made, not opened";
+    CloseInside observer(kAudioRequestProcessChanged);
+    made->setRequestObserver(&observer);
+    EXPECT_FALSE(made->open(AudioSettings()));
+    EXPECT_EQ(observer.closeResult, 1);
+    EXPECT_TRUE(made->closeSent());
+    EXPECT_FALSE(made->isOpen());
+    EXPECT_FALSE(made->insideCall());
+    EXPECT_EQ(made->requestsAfterClose(), 0);
+    const std::size_t requests = made->requests().total();
+    EXPECT_EQ(made->process(0, 64), 0);
+    made->notifyPin(0, kPinStatusChanged);
+    EXPECT_EQ(made->dispatch(kAudioOpen), 0);
+    EXPECT_EQ(made->close(), 0);
+    EXPECT_EQ(made->requests().total(), requests) << "nothing reached the object";
+}
+
+TEST_F(HostAudioSession, OpeningAgainLearnsThePinsAfresh) {
+    AudioSettings none;
+    none.blockSize = 0;
+    EXPECT_FALSE(session->open(none));
+    EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 1u) << "refused before opcode 0";
+    AudioSettings larger;
+    larger.blockSize = 256;
+    EXPECT_TRUE(session->open(larger));
+    ASSERT_EQ(session->pins().size(), 5u);
+    EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 2u);
+    EXPECT_EQ(session->pins()[1].buffer.size(), 256u);
+    float* output = session->signal(session->pinIndex("Output"));
+    output[255] = -7.0f;
+    session->process(0, 256);
+    EXPECT_NE(output[255], -7.0f) << "a block of the new size is played";
+}
+
+// Buffers of the host's own bound the blocks instead of the block size, and
+// the object writes only the samples it was given.
+TEST_F(HostAudioSession, HostBuffersTakeThePinsData) {
+    constexpr int32_t kLength = 256;
+    const float marker = -7.0f;
+    std::vector<float> pitch(kLength, 0.0f);
+    std::vector<float> sync(kLength, 0.0f);
+    std::vector<float> output(kLength, marker);
+    session->useBuffer(session->pinIndex("Pitch"), pitch.data(), kLength);
+    session->useBuffer(session->pinIndex("Sync"), sync.data(), kLength);
+    session->useBuffer(session->pinIndex("Output"), output.data(), kLength);
+    EXPECT_EQ(session->signal(session->pinIndex("Output")), output.data());
+    session->setSignal(session->pinIndex("Pitch"), 0.5f);
+    EXPECT_EQ(pitch.back(), 0.5f);
+
+    session->process(100, 150);
+    for (int32_t n = 0; n < kLength; ++n) {
+        EXPECT_EQ(output[static_cast<std::size_t>(n)] == marker, n < 100 || n >= 250) << n;
+    }
+    output.assign(kLength, marker);
+    EXPECT_EQ(session->process(200, 57), 0);
+    EXPECT_EQ(output, std::vector<float>(kLength, marker)) << "a block past the buffers";
+}
+
+TEST_F(HostAudioSession, NoTextLeavesANullAddressInTheVariable) {
+    const int32_t shape = session->pinIndex("shape");
+    session->setText(shape, "(1,1)");
+    session->setNoText(shape);
+    const char* stored = reinterpret_cast<const char*>(1);
+    std::memcpy(&stored, session->pins()[static_cast<std::size_t>(shape)].variable, sizeof stored);
+    EXPECT_EQ(stored, nullptr);
+    session->setText(shape, "");
+    std::memcpy(&stored, session->pins()[static_cast<std::size_t>(shape)].variable, sizeof stored);
+    EXPECT_EQ(stored, session->pins()[static_cast<std::size_t>(shape)].text.c_str());
 }
 
 }  // namespace

@@ -143,5 +143,66 @@ TEST_F(HostPatch, PaintsTheFaceOverTheHostsBackground) {
     EXPECT_FALSE(editor().repaintPending());
 }
 
+// A host that closes the editor from inside the request it waits for.
+class CloseInside final : public EditorRequestObserver {
+  public:
+    explicit CloseInside(int32_t request) : request_(request) {}
+    void requestArrived(EditorSession& session, int32_t request, CorvaneWord, void*) override {
+        if (request == request_ && session.insideCall()) {
+            closeResult = session.close();
+        }
+    }
+    CorvaneWord closeResult = 0;
+
+  private:
+    int32_t request_;
+};
+
+TEST_F(HostPatch, AnEditorClosedInsideARequestHearsNothingMoreAndIsForgottenAfterwards) {
+    CloseInside observer(kEditorRequestIsCaptured);
+    editor().setRequestObserver(&observer);
+    editor().mouseDown(kSecondBarColumn, kMiddleRow);
+    const std::string before = patch->shapeText();
+    editor().mouseMove(kSecondBarColumn, kMiddleRow + 5);
+    EXPECT_EQ(observer.closeResult, 1);
+    EXPECT_TRUE(editor().closeSent());
+    EXPECT_FALSE(editor().isOpen());
+    EXPECT_FALSE(editor().pointerHeld());
+    EXPECT_EQ(editor().requestsAfterClose(), 0);
+    const std::size_t requests = editor().requests().total();
+    editor().mouseUp(kSecondBarColumn, kMiddleRow + 5);
+    editor().paint();
+    EXPECT_EQ(editor().dispatch(kEditorOpen, 1), 0);
+    EXPECT_EQ(editor().close(), 0);
+    EXPECT_EQ(editor().requests().total(), requests) << "nothing reached the object";
+    EXPECT_EQ(patch->shapeText(), before);
+}
+
+// Answers a host may give instead of the usual ones.
+TEST_F(HostPatch, AHostThatHoldsNoPointerOrReportsNoOwnChange) {
+    editor().setHoldsPointer(false);
+    editor().mouseDown(kSecondBarColumn, kMiddleRow);
+    EXPECT_FALSE(editor().pointerHeld());
+    editor().setHoldsPointer(true);
+
+    editor().setReportsOwnChanges(false);
+    editor().mouseDown(kSecondBarColumn, kMiddleRow);
+    editor().requests().clear();
+    editor().mouseUp(kSecondBarColumn, kMiddleRow);
+    EXPECT_EQ(editor().requests().count(kEditorRequestSetPinText), 1u);
+    EXPECT_EQ(editor().requests().count(kEditorRequestGetPinText), 0u)
+        << "no report, so the object re-read nothing inside its request";
+}
+
+TEST_F(HostPatch, AForgottenPinTextIsANullAnswer) {
+    editor().forgetPinText(Patch::kEditorShapePin);
+    EXPECT_EQ(
+        editor().answerRequest(kEditorRequestGetPinText, Patch::kEditorShapePin, 0, nullptr, 0.0f),
+        0);
+    EXPECT_EQ(editor().pinText(Patch::kEditorShapePin), "");
+    editor().notifyPinChanged(Patch::kEditorShapePin);
+    EXPECT_TRUE(editor().isOpen());
+}
+
 }  // namespace
 }  // namespace corvane::host

@@ -95,6 +95,30 @@ TEST(HostMenuWindow, CopiesTheTrackedMenuAndAnswersWithTheChoice) {
     EXPECT_EQ(tracked.screenY, 126);
     EXPECT_EQ(describeMenu(tracked.items),
               "Digital\n  Digital 1  (50)\n----\nUndo  (499, grayed)\n");
+    EXPECT_FALSE(window.menuMalformed());
+}
+
+TEST(HostMenuWindow, TellsWhenTheCopyHadToMendTheMenu) {
+    const CorvaneMenuItem noText[] = {{nullptr, 7, 0, nullptr}};
+    const CorvaneMenuItem emptySubmenu[] = {{"More", 0, kMenuItemSubmenu, nullptr}};
+    const std::vector<CorvaneMenuItem> tooMany(MenuWindow::kMaxItems + 1,
+                                               CorvaneMenuItem{"Item", 1, 0, nullptr});
+    const struct {
+        const char* label;
+        CorvaneMenu menu;
+    } rows[] = {
+        {"an item without text", {1, noText}},
+        {"a count below zero", {-1, noText}},
+        {"a count without items", {2, nullptr}},
+        {"a count past the limit", {MenuWindow::kMaxItems + 1, tooMany.data()}},
+        {"a submenu without a record", {1, emptySubmenu}},
+    };
+    MenuWindow window;
+    const auto* record = reinterpret_cast<const CorvaneWindow*>(window.handle());
+    for (const auto& row : rows) {
+        record->trackMenu(record->context, &row.menu, 0, 0);
+        EXPECT_TRUE(window.menuMalformed()) << row.label;
+    }
 }
 
 #ifndef _WIN32

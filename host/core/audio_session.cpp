@@ -1,6 +1,7 @@
 // The audio session: the host's half of the conversation with an audio object.
 #include "core/audio_session.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/number_text.h"
@@ -15,6 +16,10 @@ std::string copyText(const char* text) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
+bool usable(const AudioSettings& settings) {
+    return settings.sampleRate > 0.0f && settings.blockSize > 0;
+}
+
 template <typename Value>
 void storeAt(void* variable, Value value) {
     std::memcpy(variable, &value, sizeof value);
@@ -25,11 +30,21 @@ void storeAt(void* variable, Value value) {
 std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& module,
                                                    const AudioSettings& settings,
                                                    std::string& error) {
+    std::unique_ptr<AudioSession> session = make(module, settings, error);
+    if (session != nullptr) {
+        session->open(settings);
+    }
+    return session;
+}
+
+std::unique_ptr<AudioSession> AudioSession::make(const ModuleEntryPoints& module,
+                                                 const AudioSettings& settings,
+                                                 std::string& error) {
     if (module.makeModule == nullptr) {
         error = "the module has no makeModule";
         return nullptr;
     }
-    if (!(settings.sampleRate > 0.0f) || settings.blockSize <= 0) {
+    if (!usable(settings)) {
         error = "sample rate and block size must be positive";
         return nullptr;
     }
@@ -51,23 +66,33 @@ std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& modu
     }
     session->record_ = record;
     registerRecord(record, *session);
+    return session;
+}
 
-    session->dispatch(kAudioSetSampleRate, 0, 0, nullptr, settings.sampleRate);
-    session->dispatch(kAudioSetBlockSize, 0, settings.blockSize);
-    session->describePins();
-    for (HostPin& pin : session->pins_) {
-        session->storeDefault(pin);
+bool AudioSession::open(const AudioSettings& settings) {
+    if (!live() || !usable(settings)) {
+        return false;
     }
-    session->dispatch(kAudioOpen);
-    for (const HostPin& pin : session->pins_) {
-        session->writeVariable(pin);
+    settings_ = settings;
+    dispatch(kAudioSetSampleRate, 0, 0, nullptr, settings.sampleRate);
+    dispatch(kAudioSetBlockSize, 0, settings.blockSize);
+    describePins();
+    for (HostPin& pin : pins_) {
+        storeDefault(pin);
     }
-    for (const HostPin& pin : session->pins_) {
+    dispatch(kAudioOpen);
+    if (!live()) {
+        return false;
+    }
+    for (const HostPin& pin : pins_) {
+        writeVariable(pin);
+    }
+    for (const HostPin& pin : pins_) {
         if (pin.direction == kPinInput) {
-            session->notifyPin(pin.index, kPinStatusChanged);
+            notifyPin(pin.index, kPinStatusChanged);
         }
     }
-    return session;
+    return live();
 }
 
 AudioSession::AudioSession(const AudioSettings& settings)
@@ -78,14 +103,25 @@ AudioSession::~AudioSession() {
 }
 
 CorvaneWord AudioSession::close() {
-    if (record_ == nullptr) {
+    if (!live()) {
         return 0;
     }
+    calls_.noteClose();
     // The object may still call the host while it closes.
-    const CorvaneWord result = dispatch(kAudioClose);
-    unregisterRecord(record_);
-    record_ = nullptr;
-    return result;
+    return intoObject(
+        [this] { return record_->dispatcher(record_, kAudioClose, 0, 0, nullptr, 0.0f); });
+}
+
+template <class Call>
+CorvaneWord AudioSession::intoObject(Call call) {
+    return calls_.run(call, [this] { forgetRecord(); });
+}
+
+void AudioSession::forgetRecord() {
+    if (record_ != nullptr) {
+        unregisterRecord(record_);
+        record_ = nullptr;
+    }
 }
 
 int32_t AudioSession::pinIndex(std::string_view name) const {
@@ -103,6 +139,7 @@ void AudioSession::setText(int32_t index, std::string text) {
         return;
     }
     pin->text = std::move(text);
+    pin->noText = false;
     writeVariable(*pin);
     notifyPin(index, kPinStatusChanged);
 }
@@ -122,34 +159,88 @@ void AudioSession::setSignal(int32_t index, float value) {
     if (pin == nullptr || pin->type != kPinAudio) {
         return;
     }
-    pin->buffer.assign(pin->buffer.size(), value);
+    if (pin->hostBuffer != nullptr) {
+        std::fill(pin->hostBuffer, pin->hostBuffer + pin->hostBufferLength, value);
+    } else {
+        pin->buffer.assign(pin->buffer.size(), value);
+    }
+    notifyPin(index, kPinStatusChanged);
+}
+
+void AudioSession::setNoText(int32_t index) {
+    HostPin* pin = findPin(index);
+    if (pin == nullptr || pin->type != kPinText) {
+        return;
+    }
+    pin->noText = true;
+    writeVariable(*pin);
     notifyPin(index, kPinStatusChanged);
 }
 
 void AudioSession::notifyPin(int32_t index, int32_t status) {
-    if (record_ == nullptr || record_->eventFunction == nullptr) {
+    sendEvent(kHostEventPinStatus, index, status);
+}
+
+void AudioSession::sendEvent(int32_t kind, CorvaneWord target, int32_t value) {
+    if (!live() || record_->eventFunction == nullptr) {
         return;
     }
     HostEvent event;
     std::memset(&event, 0, sizeof event);
-    event.kind = kHostEventPinStatus;
-    event.value = status;
-    event.target = index;
-    record_->eventFunction(record_->object, &event);
+    event.kind = kind;
+    event.value = value;
+    event.target = target;
+    intoObject([this, &event] {
+        record_->eventFunction(record_->object, &event);
+        return CorvaneWord{0};
+    });
+}
+
+void AudioSession::useBuffer(int32_t index, float* samples, int32_t length) {
+    HostPin* pin = findPin(index);
+    if (pin == nullptr || pin->type != kPinAudio || samples == nullptr || length < 0) {
+        return;
+    }
+    pin->hostBuffer = samples;
+    pin->hostBufferLength = length;
+    writeVariable(*pin);
 }
 
 float* AudioSession::signal(int32_t index) {
     HostPin* pin = findPin(index);
-    return pin != nullptr && pin->type == kPinAudio ? pin->buffer.data() : nullptr;
+    if (pin == nullptr || pin->type != kPinAudio) {
+        return nullptr;
+    }
+    return pin->hostBuffer != nullptr ? pin->hostBuffer : pin->buffer.data();
+}
+
+int32_t AudioSession::bufferLength() const {
+    // Without audio pins, the host's blocks are the limit.
+    int32_t length = settings_.blockSize;
+    bool first = true;
+    for (const HostPin& pin : pins_) {
+        if (pin.type != kPinAudio) {
+            continue;
+        }
+        const int32_t own = pin.hostBuffer != nullptr ? pin.hostBufferLength
+                                                      : static_cast<int32_t>(pin.buffer.size());
+        length = first ? own : std::min(length, own);
+        first = false;
+    }
+    return length;
 }
 
 CorvaneWord AudioSession::process(int32_t offset, int32_t count) {
-    if (record_ == nullptr || offset < 0 || count < 0 || offset > settings_.blockSize - count) {
+    if (!live() || offset < 0 || count < 0 || offset > bufferLength() - count) {
         return 0;
     }
     // The object may have switched functions on any opcode or event.
     const ProcessFunction current = record_->processFunction;
-    return current != nullptr ? current(record_->object, offset, count) : 0;
+    if (current == nullptr) {
+        return 0;
+    }
+    return intoObject(
+        [this, current, offset, count] { return current(record_->object, offset, count); });
 }
 
 CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
@@ -160,6 +251,19 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
     entry.b = b;
     entry.c = c;
     entry.d = d;
+    if (calls_.closeSent()) {
+        calls_.noteRequestAfterClose();
+        requests_.add(std::move(entry));
+        return 0;
+    }
+    if (observer_ != nullptr) {
+        observer_->requestArrived(*this, request);
+        if (calls_.closeSent()) {
+            // Closed from inside this request: nothing is left to answer for.
+            requests_.add(std::move(entry));
+            return 0;
+        }
+    }
     switch (request) {
         case kAudioRequestStateValue:
             entry.answer = ++stateValues_;
@@ -169,7 +273,8 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
                 if (pin->type == kPinAudio) {
                     entry.answer = reinterpret_cast<CorvaneWord>(pin->buffer.data());
                 } else if (pin->type == kPinText) {
-                    entry.answer = reinterpret_cast<CorvaneWord>(pin->text.c_str());
+                    entry.answer =
+                        pin->noText ? 0 : reinterpret_cast<CorvaneWord>(pin->text.c_str());
                 } else {
                     entry.answer = pin->choice;
                 }
@@ -197,10 +302,17 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
 }
 
 CorvaneWord AudioSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    return record_->dispatcher(record_, opcode, a, b, c, d);
+    if (opcode == kAudioClose) {
+        return close();
+    }
+    if (!live()) {
+        return 0;
+    }
+    return intoObject([=] { return record_->dispatcher(record_, opcode, a, b, c, d); });
 }
 
 void AudioSession::describePins() {
+    pins_.clear();
     for (int32_t index = 0; index < kMaxPins; ++index) {
         PinDescriptor descriptor;
         std::memset(&descriptor, 0, sizeof descriptor);
@@ -250,10 +362,10 @@ void AudioSession::writeVariable(const HostPin& pin) {
     }
     switch (pin.type) {
         case kPinText:
-            storeAt(pin.variable, pin.text.c_str());
+            storeAt(pin.variable, pin.noText ? nullptr : pin.text.c_str());
             break;
         case kPinAudio:
-            storeAt(pin.variable, pin.buffer.data());
+            storeAt(pin.variable, pin.hostBuffer != nullptr ? pin.hostBuffer : pin.buffer.data());
             break;
         case kPinEnumeration:
             storeAt(pin.variable, static_cast<int16_t>(pin.choice));

@@ -11,6 +11,7 @@
 
 #include "core/callback_directory.h"
 #include "core/module_library.h"
+#include "core/object_calls.h"
 #include "core/request_log.h"
 
 namespace corvane::host {
@@ -41,8 +42,25 @@ struct HostPin {
     void* variable = nullptr;  // in the object; the host writes the pin's data here
 
     std::vector<float> buffer;  // audio pins: blockSize samples
-    std::string text;           // text pins: the host owns the text and keeps it alive
-    int32_t choice = 0;         // enumerations and the small value types
+    // Audio pins whose data lives in a buffer of the host's own instead
+    // (see useBuffer): its first sample and its length.
+    float* hostBuffer = nullptr;
+    int32_t hostBufferLength = 0;
+    std::string text;     // text pins: the host owns the text and keeps it alive
+    bool noText = false;  // text pins: the variable holds a null address instead
+    int32_t choice = 0;   // enumerations and the small value types
+};
+
+class AudioSession;
+
+// Hears of each request of the object as it arrives, before the session
+// answers it; a host may close the object from here (see close).
+class AudioRequestObserver {
+  public:
+    virtual void requestArrived(AudioSession& session, int32_t request) = 0;
+
+  protected:
+    ~AudioRequestObserver() = default;
 };
 
 class AudioSession final : public CallbackTarget {
@@ -57,15 +75,36 @@ class AudioSession final : public CallbackTarget {
     // input pin as changed. Null with a one-line reason on failure.
     static std::unique_ptr<AudioSession> create(const ModuleEntryPoints& module,
                                                 const AudioSettings& settings, std::string& error);
+    // Only makes the object; open follows when the host wants it, and may
+    // come again with other settings. Null with a one-line reason on failure.
+    static std::unique_ptr<AudioSession> make(const ModuleEntryPoints& module,
+                                              const AudioSettings& settings, std::string& error);
+    // What create does after making the object: sample rate and block size,
+    // the pins learnt afresh, opcode 0, every pin's default data, each input
+    // reported as changed. Stops where the object was closed inside it;
+    // false then, and for settings that are not positive.
+    bool open(const AudioSettings& settings);
 
     ~AudioSession();
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
 
     // Opcode 1; the record is gone afterwards. Returns the opcode's result,
-    // or 0 when the object was already closed.
+    // or 0 when the object was already closed. From inside one of the
+    // object's calls (a request's answer) the host forgets the record once the
+    // outermost call has returned, and calls into the object no more.
     CorvaneWord close();
     bool isOpen() const { return record_ != nullptr; }
+    bool closeSent() const { return calls_.closeSent(); }
+    // Whether one of the host's calls into the object is under way.
+    bool insideCall() const { return calls_.insideCall(); }
+    // Requests that arrived once opcode 1 was sent; each is answered 0.
+    int64_t requestsAfterClose() const { return calls_.requestsAfterClose(); }
+    void setRequestObserver(AudioRequestObserver* observer) { observer_ = observer; }
+
+    // Sends an opcode as it is, for hosts that probe the object.
+    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
+                         float d = 0.0f);
 
     const std::vector<HostPin>& pins() const { return pins_; }
     int32_t pinIndex(std::string_view name) const;  // -1 when there is none
@@ -75,15 +114,25 @@ class AudioSession final : public CallbackTarget {
     void setText(int32_t pin, std::string text);
     void setChoice(int32_t pin, int32_t value);
     void setSignal(int32_t pin, float value);  // fills the whole buffer
+    // The text pin's variable holds a null address, as from a host that has
+    // no text for it; then the change is reported.
+    void setNoText(int32_t pin);
     void notifyPin(int32_t pin, int32_t status);
+    // Any event, as the host would send it.
+    void sendEvent(int32_t kind, CorvaneWord target, int32_t value);
+
+    // The audio pin's data lives in the host's own buffer of `length`
+    // samples from now on (the variable is rewritten, no change reported);
+    // until the pins are learnt again at the next open.
+    void useBuffer(int32_t pin, float* samples, int32_t length);
 
     // The pin's buffer of blockSize samples, for streaming inputs and
     // reading outputs; null for pins without one.
     float* signal(int32_t pin);
 
     // Calls the record's current process function for samples
-    // offset .. offset + count - 1. A range outside the buffers is not
-    // passed on (result 0).
+    // offset .. offset + count - 1. A range outside the buffers (blockSize
+    // samples, or the host's own) is not passed on (result 0).
     CorvaneWord process(int32_t offset, int32_t count);
 
     const AudioHostRecord* record() const { return record_; }
@@ -100,8 +149,13 @@ class AudioSession final : public CallbackTarget {
   private:
     explicit AudioSession(const AudioSettings& settings);
 
-    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
-                         float d = 0.0f);
+    // Runs one call into the object; after the outermost one, a close sent
+    // from inside it lets the record go.
+    template <class Call>
+    CorvaneWord intoObject(Call call);
+    void forgetRecord();
+    bool live() const { return record_ != nullptr && !calls_.closeSent(); }
+    int32_t bufferLength() const;  // samples every audio pin's buffer holds
     void describePins();
     void storeDefault(HostPin& pin);
     void writeVariable(const HostPin& pin);
@@ -114,6 +168,8 @@ class AudioSession final : public CallbackTarget {
     RequestLog requests_;
     CorvaneWord stateValues_ = 0;  // answers to request 3 so far
     bool keepRequests_ = true;
+    AudioRequestObserver* observer_ = nullptr;
+    ObjectCalls calls_;
 };
 
 }  // namespace corvane::host

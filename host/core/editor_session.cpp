@@ -1,6 +1,8 @@
 // The editor session: the host's half of the conversation with an editor object.
 #include "core/editor_session.h"
 
+#include <cstring>
+
 namespace corvane::host {
 namespace {
 
@@ -51,18 +53,29 @@ EditorSession::~EditorSession() {
 }
 
 CorvaneWord EditorSession::open() {
-    return record_ != nullptr ? dispatch(kEditorOpen, kOpenFlag) : 0;
+    return dispatch(kEditorOpen, kOpenFlag);
 }
 
 CorvaneWord EditorSession::close() {
-    if (record_ == nullptr) {
+    if (!live()) {
         return 0;
     }
-    const CorvaneWord result = dispatch(kEditorClose);
-    unregisterRecord(record_);
-    record_ = nullptr;
-    pointerHeld_ = false;
-    return result;
+    calls_.noteClose();
+    return intoObject(
+        [this] { return record_->dispatcher(record_, kEditorClose, 0, 0, nullptr, 0.0f); });
+}
+
+template <class Call>
+CorvaneWord EditorSession::intoObject(Call call) {
+    return calls_.run(call, [this] { forgetRecord(); });
+}
+
+void EditorSession::forgetRecord() {
+    if (record_ != nullptr) {
+        unregisterRecord(record_);
+        record_ = nullptr;
+        pointerHeld_ = false;
+    }
 }
 
 const std::string& EditorSession::pinText(int32_t pin) const {
@@ -80,37 +93,45 @@ void EditorSession::setPinText(int32_t pin, std::string text) {
     notifyPinChanged(pin);
 }
 
+void EditorSession::forgetPinText(int32_t pin) {
+    pinTexts_.erase(pin);
+}
+
 void EditorSession::notifyPinChanged(int32_t pin) {
-    if (record_ != nullptr) {
-        dispatch(kEditorPinChanged, pin);
-    }
+    dispatch(kEditorPinChanged, pin);
 }
 
 PanelImage EditorSession::paint(const PaintSettings& settings) {
     PanelCanvas canvas(view_.width, view_.height, settings);
     repaintPending_ = false;
-    if (record_ != nullptr && canvas.deviceContext() != 0) {
+    if (canvas.deviceContext() != 0) {
         dispatch(kEditorPaint, canvas.deviceContext(), 0, &view_);
     }
     return canvas.image();
 }
 
-void EditorSession::mouseDown(int32_t x, int32_t y) {
-    if (record_ != nullptr) {
-        dispatch(kEditorMouseDown, x, y, &view_);
-    }
+void EditorSession::paintOn(CorvaneWord deviceContext) {
+    repaintPending_ = false;
+    dispatch(kEditorPaint, deviceContext, 0, &view_);
 }
 
-void EditorSession::mouseUp(int32_t x, int32_t y) {
-    if (record_ != nullptr) {
-        dispatch(kEditorMouseUp, x, y, &view_);
-    }
+void EditorSession::mouseDown(int32_t x, int32_t y, int32_t extra) {
+    mouse(kEditorMouseDown, x, y, extra);
 }
 
-void EditorSession::mouseMove(int32_t x, int32_t y) {
-    if (record_ != nullptr) {
-        dispatch(kEditorMouseMove, x, y, &view_);
-    }
+void EditorSession::mouseUp(int32_t x, int32_t y, int32_t extra) {
+    mouse(kEditorMouseUp, x, y, extra);
+}
+
+void EditorSession::mouseMove(int32_t x, int32_t y, int32_t extra) {
+    mouse(kEditorMouseMove, x, y, extra);
+}
+
+void EditorSession::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
+    // The mouse opcodes carry an integer in the float-typed last word.
+    float d = 0.0f;
+    std::memcpy(&d, &extra, sizeof d);
+    dispatch(opcode, x, y, &view_, d);
 }
 
 void EditorSession::setViewSize(int32_t width, int32_t height) {
@@ -129,6 +150,19 @@ CorvaneWord EditorSession::answerRequest(int32_t request, CorvaneWord a, int32_t
     entry.depth = answering_;
     if (request == kEditorRequestSetPinText && c != nullptr) {
         entry.text = static_cast<const char*>(c);
+    }
+    if (calls_.closeSent()) {
+        calls_.noteRequestAfterClose();
+        requests_.add(std::move(entry));
+        return 0;
+    }
+    if (observer_ != nullptr) {
+        observer_->requestArrived(*this, request, a, c);
+        if (calls_.closeSent()) {
+            // Closed from inside this request: nothing is left to answer for.
+            requests_.add(std::move(entry));
+            return 0;
+        }
     }
     // Logged on arrival, so that requests made from inside this one follow it.
     const std::size_t place = requests_.add(entry);
@@ -160,7 +194,7 @@ CorvaneWord EditorSession::answer(int32_t request, CorvaneWord a, int32_t b, voi
         case kEditorRequestWindow:
             return windowOf(a);
         case kEditorRequestCapture:
-            pointerHeld_ = true;
+            pointerHeld_ = pointerHeld_ || holdsPointer_;
             return 0;
         case kEditorRequestRelease:
             pointerHeld_ = false;
@@ -193,7 +227,11 @@ CorvaneWord EditorSession::setTextFromObject(CorvaneWord pin, const std::string&
         listener_->editorSetPinText(index, pinText(index));
     }
     // The object hears of its own change at once, inside its request.
-    notifyPinChanged(index);
+    if (reportsOwnChanges_ && nestedReports_ < kMostNestedReports) {
+        ++nestedReports_;
+        notifyPinChanged(index);
+        --nestedReports_;
+    }
     return kAnswered;
 }
 
@@ -213,7 +251,13 @@ CorvaneWord EditorSession::windowOf(CorvaneWord view) const {
 }
 
 CorvaneWord EditorSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    return record_->dispatcher(record_, opcode, a, b, c, d);
+    if (opcode == kEditorClose) {
+        return close();
+    }
+    if (!live()) {
+        return 0;
+    }
+    return intoObject([=] { return record_->dispatcher(record_, opcode, a, b, c, d); });
 }
 
 }  // namespace corvane::host

@@ -11,6 +11,7 @@
 #include "core/callback_directory.h"
 #include "core/menu_window.h"
 #include "core/module_library.h"
+#include "core/object_calls.h"
 #include "core/panel_canvas.h"
 #include "core/request_log.h"
 
@@ -25,6 +26,19 @@ class EditorPinListener {
 
   protected:
     ~EditorPinListener() = default;
+};
+
+class EditorSession;
+
+// Hears of each request of the object as it arrives, before the session
+// answers it; a host may close the object from here (see close).
+class EditorRequestObserver {
+  public:
+    virtual void requestArrived(EditorSession& session, int32_t request, CorvaneWord a,
+                                void* c) = 0;
+
+  protected:
+    ~EditorRequestObserver() = default;
 };
 
 class EditorSession final : public CallbackTarget {
@@ -42,6 +56,9 @@ class EditorSession final : public CallbackTarget {
     // Where the panel's view sits on the screen, in screen pixels.
     static constexpr int32_t kScreenLeft = 200;
     static constexpr int32_t kScreenTop = 120;
+    // How deep the host reports the object's own pin changes back to it from
+    // inside request 6 when each report sets the pin again.
+    static constexpr int32_t kMostNestedReports = 2;
 
     // Makes the editor object; it is opened separately, once its pins hold
     // what the host wants it to find. Null with a one-line reason on failure.
@@ -52,26 +69,48 @@ class EditorSession final : public CallbackTarget {
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    CorvaneWord open();   // opcode 0 with the flag set
-    CorvaneWord close();  // opcode 1; the record is gone afterwards
+    CorvaneWord open();  // opcode 0 with the flag set
+    // Opcode 1; the record is gone afterwards. From inside one of the
+    // object's calls (a request's answer, a tracked menu) the host forgets
+    // the record once the outermost call has returned, and calls into the
+    // object no more.
+    CorvaneWord close();
     bool isOpen() const { return record_ != nullptr; }
+    bool closeSent() const { return calls_.closeSent(); }
+    // Whether one of the host's calls into the object is under way.
+    bool insideCall() const { return calls_.insideCall(); }
+    // Requests that arrived once opcode 1 was sent; each is answered 0.
+    int64_t requestsAfterClose() const { return calls_.requestsAfterClose(); }
+    void setRequestObserver(EditorRequestObserver* observer) { observer_ = observer; }
+
+    // Sends an opcode as it is, for hosts that probe the object.
+    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
+                         float d = 0.0f);
 
     // The pin texts the host keeps for the object. storePinText changes the
     // value quietly; setPinText also reports the change (opcode 7).
     const std::string& pinText(int32_t pin) const;
     void storePinText(int32_t pin, std::string text);
     void setPinText(int32_t pin, std::string text);
+    // The host keeps no text for the pin: request 7 answers a null address.
+    void forgetPinText(int32_t pin);
     void notifyPinChanged(int32_t pin);
+    // Whether request 6 reports the change back from inside it (opcode 7).
+    void setReportsOwnChanges(bool reports) { reportsOwnChanges_ = reports; }
     void setPinListener(EditorPinListener* listener) { listener_ = listener; }
 
     // Opcode 2 on a fresh canvas of the view's size.
     PanelImage paint(const PaintSettings& settings = PaintSettings());
+    // Opcode 2 on a device context of the host's own.
+    void paintOn(CorvaneWord deviceContext);
 
-    // Opcodes 3 to 5 at a point in panel pixels.
-    void mouseDown(int32_t x, int32_t y);
-    void mouseUp(int32_t x, int32_t y);
-    void mouseMove(int32_t x, int32_t y);
+    // Opcodes 3 to 5 at a point in panel pixels; `extra` goes in the last word.
+    void mouseDown(int32_t x, int32_t y, int32_t extra = 0);
+    void mouseUp(int32_t x, int32_t y, int32_t extra = 0);
+    void mouseMove(int32_t x, int32_t y, int32_t extra = 0);
     bool pointerHeld() const { return pointerHeld_; }
+    // Whether request 18 holds the pointer; a host may refuse.
+    void setHoldsPointer(bool holds) { holdsPointer_ = holds; }
 
     // The size the object asked for with request 3 (the defaults until then);
     // the view starts at that size, and the host may show it at another.
@@ -99,8 +138,13 @@ class EditorSession final : public CallbackTarget {
   private:
     EditorSession();
 
-    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
-                         float d = 0.0f);
+    // Runs one call into the object; after the outermost one, a close sent
+    // from inside it lets the record go.
+    template <class Call>
+    CorvaneWord intoObject(Call call);
+    void forgetRecord();
+    bool live() const { return record_ != nullptr && !calls_.closeSent(); }
+    void mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra);
     CorvaneWord answer(int32_t request, CorvaneWord a, int32_t b, void* c,
                        const HostRequest& entry);
     CorvaneWord setTextFromObject(CorvaneWord pin, const std::string& text);
@@ -119,6 +163,11 @@ class EditorSession final : public CallbackTarget {
     bool pointerHeld_ = false;
     bool repaintPending_ = false;
     int32_t answering_ = 0;  // requests being answered right now
+    bool holdsPointer_ = true;
+    bool reportsOwnChanges_ = true;
+    int32_t nestedReports_ = 0;
+    EditorRequestObserver* observer_ = nullptr;
+    ObjectCalls calls_;
     RequestLog requests_;
 };
 

@@ -4,8 +4,13 @@
 namespace corvane::host {
 namespace {
 
-MenuCopy copyMenu(const CorvaneMenu* menu, int depth) {
+MenuCopy copyMenu(const CorvaneMenu* menu, int depth, bool& malformed) {
     MenuCopy copy;
+    if (menu == nullptr || depth >= MenuWindow::kMaxDepth || menu->itemCount < 0 ||
+        menu->itemCount > MenuWindow::kMaxItems ||
+        (menu->itemCount > 0 && menu->items == nullptr)) {
+        malformed = true;
+    }
     if (menu == nullptr || menu->items == nullptr || depth >= MenuWindow::kMaxDepth) {
         return copy;
     }
@@ -14,11 +19,12 @@ MenuCopy copyMenu(const CorvaneMenu* menu, int depth) {
     for (int32_t i = 0; i < count; ++i) {
         const CorvaneMenuItem& item = menu->items[i];
         MenuItemCopy entry;
+        malformed = malformed || item.text == nullptr;
         entry.text = item.text != nullptr ? item.text : "";
         entry.id = item.id;
         entry.flags = item.flags;
         if ((item.flags & kMenuItemSubmenu) != 0) {
-            entry.submenu = copyMenu(item.submenu, depth + 1);
+            entry.submenu = copyMenu(item.submenu, depth + 1, malformed);
         }
         copy.push_back(std::move(entry));
     }
@@ -38,7 +44,8 @@ int32_t MenuWindow::trackMenu(void* context, const CorvaneMenu* menu, int32_t sc
     // Nothing may leave through the module's frames; a failure dismisses.
     try {
         TrackedMenu tracked;
-        tracked.items = copyMenu(menu, 0);
+        window->malformed_ = false;
+        tracked.items = copyMenu(menu, 0, window->malformed_);
         tracked.screenX = screenX;
         tracked.screenY = screenY;
         tracked.answer = window->chooser_ ? window->chooser_(tracked.items) : 0;

@@ -58,6 +58,10 @@ class MenuWindow {
     // Without a chooser every menu is dismissed.
     void setChooser(Chooser chooser) { chooser_ = std::move(chooser); }
     const std::vector<TrackedMenu>& tracked() const { return tracked_; }
+    // Whether the copy of the menu being tracked had to leave something out
+    // or fill something in: no item list for its items, a count below zero
+    // or past kMaxItems, an item without text, a submenu past kMaxDepth.
+    bool menuMalformed() const { return malformed_; }
     void clearTracked() { tracked_.clear(); }
 
   private:
@@ -67,6 +71,7 @@ class MenuWindow {
     CorvaneWindow record_;
     Chooser chooser_;
     std::vector<TrackedMenu> tracked_;
+    bool malformed_ = false;
 };
 
 }  // namespace corvane::host

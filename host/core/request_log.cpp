@@ -5,6 +5,7 @@ namespace corvane::host {
 
 std::size_t RequestLog::add(HostRequest entry) {
     ++counts_[entry.request];
+    ++total_;
     if (entries_.size() >= kMaxEntries) {
         return kNotKept;
     }
@@ -21,6 +22,7 @@ void RequestLog::answer(std::size_t place, CorvaneWord answer) {
 void RequestLog::clear() {
     entries_.clear();
     counts_.clear();
+    total_ = 0;
 }
 
 std::size_t RequestLog::count(int32_t request) const {

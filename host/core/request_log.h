@@ -38,12 +38,15 @@ class RequestLog {
 
     const std::vector<HostRequest>& entries() const { return entries_; }
     std::size_t count(int32_t request) const;
+    // Every request so far, kept or not.
+    std::size_t total() const { return total_; }
     // The request numbers of the kept entries, in order.
     std::vector<int32_t> numbers() const;
 
   private:
     std::vector<HostRequest> entries_;
     std::map<int32_t, std::size_t> counts_;
+    std::size_t total_ = 0;
 };
 
 }  // namespace corvane::host

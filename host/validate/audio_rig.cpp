@@ -1,4 +1,5 @@
-// The audio rig: making, opening and feeding one object through its record.
+// The audio rig: one object behind the host core's session, with guarded
+// buffers and a host that may close it from inside a request.
 #include "validate/audio_rig.h"
 
 #include <cstring>
@@ -8,22 +9,13 @@
 namespace corvane::validate {
 namespace {
 
-constexpr int32_t kAudioObjectType = 1;
 constexpr int32_t kHostValue = 0x5A17;
-constexpr int32_t kStatusChanged = 1;
 
 float markerValue() {
     float value;
     const uint32_t bits = GuardedSignal::kMarkerBits;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-template <typename Value>
-void storeAt(void* variable, Value value) {
-    if (variable != nullptr) {
-        std::memcpy(variable, &value, sizeof value);
-    }
 }
 
 }  // namespace
@@ -64,184 +56,122 @@ int64_t GuardedSignal::firstChangedOutside(int32_t first, int32_t count) const {
 }
 
 AudioRig::AudioRig(MakeModuleFunction makeModule) {
-    void* made = nullptr;
-    {
-        host::PendingTarget pending(*this);
-        made = makeModule(0, kAudioObjectType, host::hostCallback(), kHostValue);
+    host::ModuleEntryPoints module;
+    module.makeModule = makeModule;
+    // The settings reach the object only at open; until then they bound the
+    // blocks that the do-nothing process function is given.
+    host::AudioSettings settings;
+    settings.blockSize = kCapacity;
+    session_ = host::AudioSession::make(module, settings, problem_);
+    if (session_ != nullptr) {
+        session_->setRequestObserver(this);
     }
-    if (made == nullptr) {
-        problem_ = "makeModule(0, 1) returned null";
-        return;
-    }
-    auto* record = static_cast<AudioHostRecord*>(made);
-    if (record->magic != kAudioRecordMagic || record->dispatcher == nullptr ||
-        record->object == nullptr || record->eventFunction == nullptr) {
-        problem_ = "makeModule(0, 1) returned a record without magic, dispatcher or object";
-        return;
-    }
-    record_ = record;
-    host::registerRecord(record_, *this);
 }
 
-AudioRig::~AudioRig() {
-    close();
-}
-
-template <class Call>
-CorvaneWord AudioRig::intoObject(Call call) {
-    if (record_ == nullptr) {
-        return 0;
-    }
-    ++callDepth_;
-    const CorvaneWord result = call();
-    --callDepth_;
-    if (closedInside_ && callDepth_ == 0) {
-        host::unregisterRecord(record_);
-        record_ = nullptr;
-    }
-    return result;
+const AudioHostRecord* AudioRig::record() const {
+    return session_ != nullptr ? session_->record() : nullptr;
 }
 
 CorvaneWord AudioRig::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    return intoObject([&] { return record_->dispatcher(record_, opcode, a, b, c, d); });
+    return session_ != nullptr ? session_->dispatch(opcode, a, b, c, d) : 0;
 }
 
 bool AudioRig::open(float sampleRate, int32_t blockSize) {
-    dispatch(kAudioSetSampleRate, 0, 0, nullptr, sampleRate);
-    dispatch(kAudioSetBlockSize, 0, blockSize);
-    if (!learnPins()) {
+    if (session_ == nullptr) {
         return false;
     }
-    dispatch(kAudioOpen);
-    if (record_ == nullptr) {
+    host::AudioSettings settings;
+    settings.sampleRate = sampleRate;
+    settings.blockSize = blockSize;
+    session_->open(settings);
+    if (record() == nullptr) {
         return true;  // closed inside the open
     }
+    if (!findPins()) {
+        return false;
+    }
     opened_ = true;
-    soundingFunction_ = record_->processFunction;
+    soundingFunction_ = record()->processFunction;
     connect();
     return true;
 }
 
 CorvaneWord AudioRig::close() {
-    if (record_ == nullptr || closedInside_) {
-        return 0;
-    }
-    const CorvaneWord result = dispatch(kAudioClose);
-    host::unregisterRecord(record_);
-    record_ = nullptr;
-    return result;
+    return session_ != nullptr ? session_->close() : 0;
 }
 
-bool AudioRig::learnPins() {
+bool AudioRig::findPins() {
     pins_ = AudioPins{};
-    for (int32_t index = 0; index < kMaxPinsAsked; ++index) {
-        PinDescriptor descriptor;
-        std::memset(&descriptor, 0, sizeof descriptor);
-        if (dispatch(kAudioGetPinProperties, index, 0, &descriptor) == 0) {
-            break;
-        }
-        pins_.count = index + 1;
-        const std::string name = descriptor.name != nullptr ? descriptor.name : "";
-        const struct {
-            const char* name;
-            int32_t* index;
-            void** variable;
-        } known[] = {
-            {"shape", &pins_.shape, &pins_.shapeVariable},
-            {"Pitch", &pins_.pitch, &pins_.pitchVariable},
-            {"Sync", &pins_.sync, &pins_.syncVariable},
-            {"Mute", &pins_.mute, &pins_.muteVariable},
-            {"Output", &pins_.output, &pins_.outputVariable},
-        };
-        for (const auto& pin : known) {
-            if (name == pin.name) {
-                *pin.index = index;
-                *pin.variable = descriptor.variable;
-            }
-        }
+    const struct {
+        const char* name;
+        int32_t* index;
+    } known[] = {
+        {"shape", &pins_.shape}, {"Pitch", &pins_.pitch},   {"Sync", &pins_.sync},
+        {"Mute", &pins_.mute},   {"Output", &pins_.output},
+    };
+    bool complete = true;
+    for (const auto& pin : known) {
+        *pin.index = session_->pinIndex(pin.name);
+        complete = complete && *pin.index >= 0 &&
+                   session_->pins()[static_cast<std::size_t>(*pin.index)].variable != nullptr;
     }
-    if (pins_.shapeVariable == nullptr || pins_.pitchVariable == nullptr ||
-        pins_.syncVariable == nullptr || pins_.muteVariable == nullptr ||
-        pins_.outputVariable == nullptr) {
+    if (!complete) {
         problem_ =
             "the object does not describe the pins shape, Pitch, Sync, Mute and Output "
             "with variables";
-        return false;
     }
-    return true;
+    return complete;
 }
 
 void AudioRig::connect() {
-    storeAt(pins_.pitchVariable, pitch.data());
-    storeAt(pins_.syncVariable, sync.data());
-    storeAt(pins_.outputVariable, output.data());
-    storeAt(pins_.shapeVariable, shapeText_.c_str());
-    storeAt(pins_.muteVariable, static_cast<int16_t>(1));
-    pitch.fill(0.5f);
-    sync.fill(0.0f);
-    for (int32_t pin : {pins_.shape, pins_.pitch, pins_.sync, pins_.mute}) {
-        event(kHostEventPinStatus, pin, kStatusChanged);
-    }
+    session_->useBuffer(pins_.pitch, pitch.data(), pitch.capacity());
+    session_->useBuffer(pins_.sync, sync.data(), sync.capacity());
+    session_->useBuffer(pins_.output, output.data(), output.capacity());
+    session_->setText(pins_.shape, std::string());
+    session_->setSignal(pins_.pitch, 0.5f);
+    session_->setSignal(pins_.sync, 0.0f);
+    session_->setChoice(pins_.mute, 1);
 }
 
 void AudioRig::event(int32_t kind, int32_t target, int32_t status) {
-    if (record_ == nullptr) {
-        return;
+    if (session_ != nullptr) {
+        session_->sendEvent(kind, target, status);
     }
-    HostEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.kind = kind;
-    event.value = status;
-    event.target = target;
-    intoObject([&] {
-        record_->eventFunction(record_->object, &event);
-        return CorvaneWord{0};
-    });
 }
 
 void AudioRig::setShape(const std::string* text) {
-    if (text != nullptr) {
-        shapeText_ = *text;
-        storeAt(pins_.shapeVariable, shapeText_.c_str());
-    } else {
-        storeAt(pins_.shapeVariable, static_cast<const char*>(nullptr));
+    if (session_ == nullptr) {
+        return;
     }
-    event(kHostEventPinStatus, pins_.shape, kStatusChanged);
+    if (text != nullptr) {
+        session_->setText(pins_.shape, *text);
+    } else {
+        session_->setNoText(pins_.shape);
+    }
 }
 
 void AudioRig::setMute(int16_t value) {
-    storeAt(pins_.muteVariable, value);
-    event(kHostEventPinStatus, pins_.mute, kStatusChanged);
+    if (session_ != nullptr) {
+        session_->setChoice(pins_.mute, value);
+    }
 }
 
 CorvaneWord AudioRig::process(int32_t offset, int32_t count) {
-    const ProcessFunction current = record_ != nullptr ? record_->processFunction : nullptr;
-    if (current == nullptr) {
-        return 0;
-    }
-    return intoObject([&] { return current(record_->object, offset, count); });
+    return session_ != nullptr ? session_->process(offset, count) : 0;
 }
 
-CorvaneWord AudioRig::answerRequest(int32_t request, CorvaneWord, int32_t, void*, float) {
-    ++requestCount_;
-    if (closedInside_) {
-        ++requestsAfterClose_;
-        return 0;
-    }
-    if (request == closeInside && callDepth_ > 0) {
+int64_t AudioRig::requestCount() const {
+    return session_ != nullptr ? static_cast<int64_t>(session_->requests().total()) : 0;
+}
+
+int64_t AudioRig::requestsAfterClose() const {
+    return session_ != nullptr ? session_->requestsAfterClose() : 0;
+}
+
+void AudioRig::requestArrived(host::AudioSession& session, int32_t request) {
+    if (request == closeInside && session.insideCall()) {
         closedInside_ = true;
-        record_->dispatcher(record_, kAudioClose, 0, 0, nullptr, 0.0f);
-        return 0;
-    }
-    switch (request) {
-        case kAudioRequestPinCount:
-            return pins_.count;
-        case kAudioRequestStateValue:
-            return ++stateValue_;
-        case kAudioRequestCurveValue:
-            return kHostValue;
-        default:
-            return 0;
+        session.close();
     }
 }
 
@@ -253,7 +183,7 @@ bool moduleAllocationsCountable(MakeModuleFunction makeModule) {
     int64_t allocations = 0;
     {
         ArmedAllocations armed;
-        made = makeModule(0, kAudioObjectType, nullptr, kHostValue);
+        made = makeModule(0, host::AudioSession::kAudioObjectType, nullptr, kHostValue);
         allocations = armed.allocations();
     }
     auto* record = static_cast<AudioHostRecord*>(made);

@@ -1,16 +1,17 @@
-// A host for one audio object that a check drives through the object's
-// record only: it keeps the pins' data in buffers with guard zones, answers
-// the object's requests and counts them.
+// A host for one audio object that a check drives through the host core's
+// session: it keeps the pins' buffers with guard zones and closes the
+// object from inside a request when a check asks for it.
 #pragma once
 
 #include <corvane/audio_host_record.h>
 #include <corvane/module_properties.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/callback_directory.h"
+#include "core/audio_session.h"
 
 namespace corvane::validate {
 
@@ -39,35 +40,28 @@ class GuardedSignal {
     std::vector<float> storage_;
 };
 
+// The pin indices of the five pins the checks drive; -1 for one not described.
 struct AudioPins {
     int32_t shape = -1;
     int32_t pitch = -1;
     int32_t sync = -1;
     int32_t mute = -1;
     int32_t output = -1;
-    void* shapeVariable = nullptr;
-    void* pitchVariable = nullptr;
-    void* syncVariable = nullptr;
-    void* muteVariable = nullptr;
-    void* outputVariable = nullptr;
-    int32_t count = 0;
 };
 
-class AudioRig final : public host::CallbackTarget {
+class AudioRig final : private host::AudioRequestObserver {
   public:
     static constexpr int32_t kMaxBlock = 8192;  // samples per process call at most
     static constexpr int32_t kCapacity = 9216;  // samples per buffer, room for offsets
-    static constexpr int32_t kMaxPinsAsked = 64;
 
     // Makes the object; `made()` tells whether makeModule gave a usable record.
     explicit AudioRig(MakeModuleFunction makeModule);
-    ~AudioRig();
     AudioRig(const AudioRig&) = delete;
     AudioRig& operator=(const AudioRig&) = delete;
 
-    bool made() const { return record_ != nullptr; }
+    bool made() const { return record() != nullptr; }
     const std::string& problem() const { return problem_; }
-    AudioHostRecord* record() const { return record_; }
+    const AudioHostRecord* record() const;
 
     CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f);
@@ -91,7 +85,7 @@ class AudioRig final : public host::CallbackTarget {
 
     // The process function that open installed: the sounding one.
     ProcessFunction soundingFunction() const { return soundingFunction_; }
-    int64_t requestCount() const { return requestCount_; }
+    int64_t requestCount() const;
 
     // The host closes the object (opcode 1) from inside this request;
     // kNeverClose: never. Once the object's outermost call has returned, the
@@ -100,29 +94,19 @@ class AudioRig final : public host::CallbackTarget {
     int32_t closeInside = kNeverClose;
     bool closedInside() const { return closedInside_; }
     // Requests that arrived after that close, which should be none.
-    int64_t requestsAfterClose() const { return requestsAfterClose_; }
-
-    CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
+    int64_t requestsAfterClose() const;
 
   private:
-    // Runs one call into the object, and forgets the record after the
-    // outermost one when the object was closed inside it.
-    template <class Call>
-    CorvaneWord intoObject(Call call);
-    bool learnPins();
+    void requestArrived(host::AudioSession& session, int32_t request) override;
+    bool findPins();
     void connect();
 
-    AudioHostRecord* record_ = nullptr;
+    std::unique_ptr<host::AudioSession> session_;
     std::string problem_;
     bool opened_ = false;
     AudioPins pins_;
-    std::string shapeText_;
     ProcessFunction soundingFunction_ = nullptr;
-    int64_t requestCount_ = 0;
-    CorvaneWord stateValue_ = 0;
-    int32_t callDepth_ = 0;
     bool closedInside_ = false;
-    int64_t requestsAfterClose_ = 0;
 };
 
 // Whether the module's allocations reach the validator's counting operator

@@ -37,23 +37,22 @@ int32_t coordinate(Random& random, int32_t extent) {
     return extremes[random.between(0, 4)];
 }
 
-void randomView(Random& random, ViewRecord& view) {
+void randomView(Random& random, EditorRig& rig) {
     const int64_t roll = random.between(0, 9);
     if (roll < 4) {
-        view.width = 150;
-        view.height = 100;
+        rig.setViewSize(150, 100);
     } else if (roll < 8) {
-        view.width = static_cast<int32_t>(random.between(0, 400));
-        view.height = static_cast<int32_t>(random.between(0, 300));
+        const auto width = static_cast<int32_t>(random.between(0, 400));
+        rig.setViewSize(width, static_cast<int32_t>(random.between(0, 300)));
     } else {
-        view.width = static_cast<int32_t>(random.between(0, kLargestView));
-        view.height = static_cast<int32_t>(random.between(0, kLargestView));
+        const auto width = static_cast<int32_t>(random.between(0, kLargestView));
+        rig.setViewSize(width, static_cast<int32_t>(random.between(0, kLargestView)));
     }
 }
 
 bool paintAndInspect(CheckContext& context, EditorRig& rig, Random& random) {
-    int32_t width = rig.view.width;
-    int32_t height = rig.view.height;
+    int32_t width = rig.view().width;
+    int32_t height = rig.view().height;
     if (random.perMille(300) ||
         static_cast<int64_t>(width) * static_cast<int64_t>(height) > kLargestSurfaceArea) {
         width = static_cast<int32_t>(random.between(0, 600));
@@ -98,23 +97,23 @@ bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const Edi
         const int64_t roll = random.between(0, 99);
         if (roll < 25) {
             context.step("press", step);
-            rig.mouse(kEditorMouseDown, coordinate(random, rig.view.width),
-                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+            rig.mouse(kEditorMouseDown, coordinate(random, rig.view().width),
+                      coordinate(random, rig.view().height), static_cast<int32_t>(random.bits32()));
         } else if (roll < 55) {
             context.step("move", step);
-            rig.mouse(kEditorMouseMove, coordinate(random, rig.view.width),
-                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+            rig.mouse(kEditorMouseMove, coordinate(random, rig.view().width),
+                      coordinate(random, rig.view().height), static_cast<int32_t>(random.bits32()));
         } else if (roll < 70) {
             context.step("release", step);
-            rig.mouse(kEditorMouseUp, coordinate(random, rig.view.width),
-                      coordinate(random, rig.view.height), static_cast<int32_t>(random.bits32()));
+            rig.mouse(kEditorMouseUp, coordinate(random, rig.view().width),
+                      coordinate(random, rig.view().height), static_cast<int32_t>(random.bits32()));
         } else if (roll < 77) {
             context.step("view size", step);
-            randomView(random, rig.view);
+            randomView(random, rig);
         } else if (roll < 82) {
             context.step("host capture answers", step);
-            rig.honourCapture = random.perMille(800);
-            rig.echoInsideSet = random.perMille(600);
+            rig.setHonourCapture(random.perMille(800));
+            rig.setEchoInsideSet(random.perMille(600));
         } else if (roll < 90 && mix.hostTexts) {
             const HostileText text =
                 random.perMille(500)
@@ -124,7 +123,7 @@ bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const Edi
             rig.hostSetsText(text.isNull ? nullptr : &text.text);
         } else if (mix.menus) {
             context.step("menu", step);
-            rig.windowAvailable = random.perMille(950);
+            rig.setWindowAvailable(random.perMille(950));
             pressInMenuStrip(random, rig);
         } else {
             context.step("pin change", step);

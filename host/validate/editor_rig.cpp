@@ -1,11 +1,12 @@
-// The editor rig: one editor object, the host's side of its requests, and
-// guarded paints.
+// The editor rig: one editor object behind the host core's session, with
+// hostile answers, guarded paints and random menu choices.
 #include "validate/editor_rig.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "core/number_text.h"
+#include "core/patch.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,47 +17,25 @@
 namespace corvane::validate {
 namespace {
 
-constexpr int32_t kEditorObjectType = 2;
-constexpr int32_t kHostValue = 0x3D17;
 constexpr uint32_t kPixelMarker = 0xA5C3E1F7u;  // its top byte is never a colour's
 constexpr std::size_t kGuardPixels = 1024;
 constexpr int kPairs = 31;
-constexpr uint32_t kGrayed = 0x0001;
-constexpr uint32_t kSubmenu = 0x0010;
-constexpr uint32_t kDivider = 0x0800;
-constexpr int32_t kMostMenuItems = 256;
-constexpr int kMostMenuDepth = 4;
-
-#ifndef _WIN32
-extern "C" int32_t trackMenu(void* context, const CorvaneMenu* menu, int32_t, int32_t) {
-    return static_cast<EditorRig*>(context)->chooseFromMenu(menu);
-}
+constexpr int32_t kShapePin = host::Patch::kEditorShapePin;
 
 struct MenuIds {
     std::vector<int32_t> enabled;
     std::vector<int32_t> grayed;
-    bool malformed = false;
 };
 
-void collect(const CorvaneMenu* menu, int depth, MenuIds& ids) {
-    if (menu == nullptr || depth > kMostMenuDepth || menu->itemCount < 0 ||
-        menu->itemCount > kMostMenuItems || (menu->itemCount > 0 && menu->items == nullptr)) {
-        ids.malformed = true;
-        return;
-    }
-    for (int32_t i = 0; i < menu->itemCount; ++i) {
-        const CorvaneMenuItem& item = menu->items[i];
-        if (item.text == nullptr) {
-            ids.malformed = true;
-        }
-        if ((item.flags & kSubmenu) != 0) {
-            collect(item.submenu, depth + 1, ids);
-        } else if ((item.flags & kDivider) == 0) {
-            ((item.flags & kGrayed) != 0 ? ids.grayed : ids.enabled).push_back(item.id);
+void collect(const host::MenuCopy& menu, MenuIds& ids) {
+    for (const host::MenuItemCopy& item : menu) {
+        if (item.opensSubmenu()) {
+            collect(item.submenu, ids);
+        } else if (!item.divider()) {
+            (item.grayed() ? ids.grayed : ids.enabled).push_back(item.id);
         }
     }
 }
-#endif
 
 bool readPair(const std::string& text, std::size_t& at, std::string& why) {
     if (at >= text.size() || text[at] != '(') {
@@ -106,34 +85,15 @@ bool isFiniteWaveText(const std::string& text, std::string& why) {
 }
 
 EditorRig::EditorRig(MakeModuleFunction makeModule, Random& random) : random_(random) {
-#ifndef _WIN32
-    auto* window = new CorvaneWindow{this, trackMenu};
-    window_ = window;
-#endif
-    void* made = nullptr;
-    {
-        host::PendingTarget pending(*this);
-        made = makeModule(0, kEditorObjectType, host::hostCallback(), kHostValue);
-    }
-    if (made == nullptr) {
-        problem_ = "makeModule(0, 2) returned null";
+    host::ModuleEntryPoints module;
+    module.makeModule = makeModule;
+    session_ = host::EditorSession::create(module, problem_);
+    if (session_ == nullptr) {
         return;
     }
-    auto* record = static_cast<EditorHostRecord*>(made);
-    if (record->magic != kEditorRecordMagic || record->dispatcher == nullptr ||
-        record->object == nullptr) {
-        problem_ = "makeModule(0, 2) returned a record without magic, dispatcher or object";
-        return;
-    }
-    record_ = record;
-    host::registerRecord(record_, *this);
-}
-
-EditorRig::~EditorRig() {
-    close();
-#ifndef _WIN32
-    delete static_cast<CorvaneWindow*>(window_);
-#endif
+    session_->setRequestObserver(this);
+    session_->menuWindow().setChooser(
+        [this](const host::MenuCopy& menu) { return chooseFromMenu(menu); });
 }
 
 bool EditorRig::menusOffered() const {
@@ -145,52 +105,77 @@ bool EditorRig::menusOffered() const {
 }
 
 CorvaneWord EditorRig::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    if (record_ == nullptr || (closedInside_ && dispatchDepth_ == 0)) {
-        return 0;
-    }
-    ++dispatchDepth_;
-    const CorvaneWord result = record_->dispatcher(record_, opcode, a, b, c, d);
-    --dispatchDepth_;
-    if (closedInside_ && dispatchDepth_ == 0) {
-        // The object is gone now that its outermost call returned; requests
-        // that arrived meanwhile were counted under its record.
-        host::unregisterRecord(record_);
-        record_ = nullptr;
-    }
-    return result;
+    return session_ != nullptr ? session_->dispatch(opcode, a, b, c, d) : 0;
 }
 
 void EditorRig::closeFromInside() {
     closedInside_ = true;
     closeInside = kNeverClose;
-    record_->dispatcher(record_, kEditorClose, 0, 0, nullptr, 0.0f);
+    session_->close();
 }
 
 void EditorRig::open() {
-    dispatch(kEditorOpen, 1);
+    if (session_ != nullptr) {
+        session_->open();
+    }
 }
 
 CorvaneWord EditorRig::close() {
-    if (record_ == nullptr || closedInside_) {
-        return 0;
-    }
-    const CorvaneWord result = dispatch(kEditorClose);
-    host::unregisterRecord(record_);
-    record_ = nullptr;
-    return result;
+    return session_ != nullptr ? session_->close() : 0;
+}
+
+const ViewRecord& EditorRig::view() const {
+    return session_->view();
+}
+
+void EditorRig::setViewSize(int32_t width, int32_t height) {
+    session_->setViewSize(width, height);
+}
+
+void EditorRig::setHonourCapture(bool honour) {
+    session_->setHoldsPointer(honour);
+}
+
+void EditorRig::setEchoInsideSet(bool echo) {
+    session_->setReportsOwnChanges(echo);
+}
+
+void EditorRig::setWindowAvailable(bool available) {
+    session_->setWindowHandle(available && menusOffered() ? session_->menuWindow().handle() : 0);
+}
+
+int64_t EditorRig::requestsAfterClose() const {
+    return session_ != nullptr ? session_->requestsAfterClose() : 0;
+}
+
+const std::string& EditorRig::pinText() const {
+    return session_->pinText(kShapePin);
 }
 
 void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
-    float d;
-    std::memcpy(&d, &extra, sizeof d);
-    dispatch(opcode, x, y, &view, d);
+    switch (opcode) {
+        case kEditorMouseDown:
+            session_->mouseDown(x, y, extra);
+            break;
+        case kEditorMouseUp:
+            session_->mouseUp(x, y, extra);
+            break;
+        case kEditorMouseMove:
+            session_->mouseMove(x, y, extra);
+            break;
+        default:
+            break;
+    }
 }
 
 void EditorRig::hostSetsText(const std::string* text) {
-    pinIsNull_ = text == nullptr;
-    pinText_ = text != nullptr ? *text : std::string();
+    if (text != nullptr) {
+        session_->storePinText(kShapePin, *text);
+    } else {
+        session_->forgetPinText(kShapePin);
+    }
     textFromEditor_ = false;
-    dispatch(kEditorPinChanged, static_cast<CorvaneWord>(random_.between(-2, 6)));
+    session_->notifyPinChanged(static_cast<int32_t>(random_.between(-2, 6)));
 }
 
 bool EditorRig::paint(int32_t surfaceWidth, int32_t surfaceHeight, int32_t paddingPixels) {
@@ -209,7 +194,7 @@ bool EditorRig::paint(int32_t surfaceWidth, int32_t surfaceHeight, int32_t paddi
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    dispatch(kEditorPaint, reinterpret_cast<CorvaneWord>(memory), 0, &view);
+    session_->paintOn(reinterpret_cast<CorvaneWord>(memory));
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -229,7 +214,7 @@ bool EditorRig::paint(int32_t surfaceWidth, int32_t surfaceHeight, int32_t paddi
     surface.penWidth = roll < 8   ? 1
                        : roll < 9 ? static_cast<int32_t>(random_.between(-3, 12))
                                   : static_cast<int32_t>(random_.bits32());
-    dispatch(kEditorPaint, reinterpret_cast<CorvaneWord>(&surface), 0, &view);
+    session_->paintOn(reinterpret_cast<CorvaneWord>(&surface));
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const bool inside =
             i >= kGuardPixels && i < kGuardPixels + area &&
@@ -239,8 +224,8 @@ bool EditorRig::paint(int32_t surfaceWidth, int32_t surfaceHeight, int32_t paddi
             problem_ = "paint wrote outside a " + std::to_string(surfaceWidth) + "x" +
                        std::to_string(surfaceHeight) + " surface (stride " +
                        std::to_string(strideWords) + " pixels) at pixel word " +
-                       std::to_string(at) + ", view " + std::to_string(view.width) + "x" +
-                       std::to_string(view.height);
+                       std::to_string(at) + ", view " + std::to_string(view().width) + "x" +
+                       std::to_string(view().height);
             return false;
         }
     }
@@ -248,18 +233,14 @@ bool EditorRig::paint(int32_t surfaceWidth, int32_t surfaceHeight, int32_t paddi
 #endif
 }
 
-int32_t EditorRig::chooseFromMenu(const void* menuRecord) {
-#ifdef _WIN32
-    (void)menuRecord;
-    return 0;
-#else
+int32_t EditorRig::chooseFromMenu(const host::MenuCopy& menu) {
     ++menus.shown;
-    if (closeInside == kCloseInMenu && dispatchDepth_ > 0) {
+    if (closeInside == kCloseInMenu && session_->insideCall()) {
         closeFromInside();
     }
     MenuIds ids;
-    collect(static_cast<const CorvaneMenu*>(menuRecord), 0, ids);
-    if (ids.malformed) {
+    collect(menu, ids);
+    if (session_->menuWindow().menuMalformed()) {
         problem_ = "the module handed trackMenu a malformed menu";
     }
     if (forcedMenuChoice != 0) {
@@ -286,63 +267,16 @@ int32_t EditorRig::chooseFromMenu(const void* menuRecord) {
     }
     ++menus.chosen;
     return ids.enabled[random_.between(0, ids.enabled.size() - 1)];
-#endif
 }
 
-CorvaneWord EditorRig::answerRequest(int32_t request, CorvaneWord a, int32_t, void* c, float) {
-    if (closedInside_) {
-        ++requestsAfterClose_;
-        return 0;
-    }
-    if (request == closeInside && dispatchDepth_ > 0) {
+void EditorRig::requestArrived(host::EditorSession&, int32_t request, CorvaneWord, void* c) {
+    if (request == closeInside && session_->insideCall()) {
         closeFromInside();
-        return 0;
+        return;
     }
-    switch (request) {
-        case kEditorRequestSetPinText: {
-            if (c == nullptr) {
-                sawNullText_ = true;
-                pinText_.clear();
-            } else {
-                pinText_ = static_cast<const char*>(c);
-            }
-            pinIsNull_ = false;
-            textFromEditor_ = true;
-            if (echoInsideSet && setDepth_ < 2) {
-                ++setDepth_;
-                dispatch(kEditorPinChanged, 0);
-                --setDepth_;
-            }
-            return 1;
-        }
-        case kEditorRequestGetPinText:
-            return pinIsNull_ ? 0 : reinterpret_cast<CorvaneWord>(pinText_.c_str());
-        case kEditorRequestCapture:
-            captured_ = captured_ || honourCapture;
-            return 0;
-        case kEditorRequestRelease:
-            captured_ = false;
-            return 0;
-        case kEditorRequestIsCaptured:
-            return captured_ ? 1 : 0;
-        case kEditorRequestParentView:
-            return a + 1;
-        case kEditorRequestWindow:
-            if (windowAvailable && window_ != nullptr &&
-                a >= static_cast<CorvaneWord>(view.window) + kWindowChainLength) {
-                return reinterpret_cast<CorvaneWord>(window_);
-            }
-            return 0;
-        case kEditorRequestToScreen:
-            if (c != nullptr) {
-                auto* point = static_cast<PanelPoint*>(c);
-                // Wrapping, as a host's own arithmetic might.
-                point->x = static_cast<int32_t>(static_cast<uint32_t>(point->x) + 400u);
-                point->y = static_cast<int32_t>(static_cast<uint32_t>(point->y) + 300u);
-            }
-            return 0;
-        default:
-            return 0;
+    if (request == kEditorRequestSetPinText) {
+        sawNullText_ = sawNullText_ || c == nullptr;
+        textFromEditor_ = true;
     }
 }
 

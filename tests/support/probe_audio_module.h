@@ -17,9 +17,6 @@ struct ProbePin {
 
 struct ProbeLog {
     bool destroyed = false;
-    int32_t opcode8Calls = 0;
-    std::vector<int32_t> opcode8Values;
-    std::vector<int32_t> kind2Arguments;  // head, value, extra per event
     struct Notice {
         int32_t index;
         int32_t statusDuringCall;
@@ -48,11 +45,6 @@ class ProbeAudioModule : public AudioModuleBase {
     int32_t pinStatusChanged(PinState& pin) override {
         log_.notices.push_back({pin.index, pin.status});
         return 0;
-    }
-    void onOpcode8() override { ++log_.opcode8Calls; }
-    void onOpcode8Value(int32_t value) override { log_.opcode8Values.push_back(value); }
-    void onEventKind2(int32_t head, int32_t value, int16_t extra) override {
-        log_.kind2Arguments.insert(log_.kind2Arguments.end(), {head, value, extra});
     }
 
   private:

@@ -22,8 +22,8 @@ enum AudioOpcode {
     kAudioSetSampleRate = 2,     /* d: the rate as a float */
     kAudioSetBlockSize = 3,      /* b: samples per block */
     kAudioGetPinProperties = 6,  /* a: pin index, c: PinDescriptor*; result 1 if the pin exists */
-    kAudioOpcode8 = 8,           /* a */
-    kAudioOpcode12 = 12,         /* a, b, c */
+    kAudioOpcode8 = 8,           /* a; the module answers 0 and does nothing */
+    kAudioOpcode12 = 12,         /* a, b, c; the module answers 0 and does nothing */
     kAudioGetProcessBinding = 13 /* result: address of a shared record of four words */
 };
 

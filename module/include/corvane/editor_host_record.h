@@ -23,7 +23,7 @@ enum EditorOpcode {
     kEditorMouseDown = 3, /* (a, b): point, c: ViewRecord*, d: extra */
     kEditorMouseUp = 4,
     kEditorMouseMove = 5,
-    kEditorOpcode6 = 6,
+    kEditorOpcode6 = 6,    /* 6 and 8 to 12: the module answers 0 and does nothing */
     kEditorPinChanged = 7, /* a: pin index */
     kEditorOpcode8 = 8,
     kEditorOpcode9 = 9,
