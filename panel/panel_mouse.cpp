@@ -1,5 +1,6 @@
 // Editing the bars with the mouse: a press or a drag sets a bar's level to the
 // pointer's row, the release sends the wave to the "shape" pin.
+#include "panel_strips.h"
 #include "wave/saturating_cast.h"
 #include "wave_editor_panel.h"
 
@@ -13,6 +14,7 @@ constexpr double kPercent = 0.01;
 constexpr int32_t kPressTop = 14;          // first row below the menu strip
 constexpr int32_t kPressBottomMargin = 8;  // pixels above the bottom edge
 constexpr double kDragMargin = 12.0;       // pixels, plus half a bar width
+static_assert(kPressTop >= kStripHeight, "a press on a bar never opens a menu");
 
 struct Scale {
     float sx;
@@ -107,15 +109,15 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
             dragBar = i;
             captureMouse(view);
             levels[i].level = levelAt(point.y, scale.sy);
-            break;
+            // A bar lies below the menu strip: no menu, no command.
+            return;
         }
     }
-    // A bar press lies below the menu strip, so the menu stage finds nothing.
-    showContextMenu(*view, point.x, point.y);
+    const int32_t command = showContextMenu(*view, point.x, point.y);
     if (closePending()) {
         return;  // closed while its menu was up: no command, no publish
     }
-    const PublishRequests requests = runMenuCommand();
+    const PublishRequests requests = runMenuCommand(command);
     publishWave(requests.write, requests.reload);
 }
 

@@ -21,7 +21,6 @@ WaveEditorPanel::~WaveEditorPanel() = default;
 void WaveEditorPanel::open(bool flag) {
     undoAvailable = 0;
     displayStyle = kGradient;
-    menuCommand = 0;
     barWidth = kInitialBarWidth;
     std::strcpy(presetName, "Sine");
     ensureSavedWaveFile();

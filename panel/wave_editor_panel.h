@@ -60,11 +60,12 @@ class WaveEditorPanel : public EditorModuleBase {
     void publishWave(bool write, bool reload);
 
     // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
-    // in the menu strip and leave the chosen id in menuCommand; then run it.
-    void showContextMenu(ViewRecord& view, int32_t x, int32_t y);
+    // in the menu strip and return the chosen id, menu_id::kDismissed when no
+    // menu was shown or none was chosen; then run that command.
+    int32_t showContextMenu(ViewRecord& view, int32_t x, int32_t y);
     // The same with the given menus in place of this build's own.
-    void showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
-    PublishRequests runMenuCommand();
+    int32_t showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
+    PublishRequests runMenuCommand(int32_t command);
     // Sends a preset's text on the "shape" pin and takes it into levels.
     void loadPreset(int32_t loadId);
 
@@ -72,7 +73,6 @@ class WaveEditorPanel : public EditorModuleBase {
     HarmonicLevels levels{};
     int32_t dragBar = kNoBar;           // bar hit by the latest press or move
     uint8_t publishing = 0;             // 1 while the panel sets the pin itself
-    int32_t menuCommand = 0;            // id left by the last pop-up menu
     float barWidth = kInitialBarWidth;  // pixels; every paint sets it
     char presetName[kPresetNameSize] = "Sine";
     int32_t undoAvailable = 0;

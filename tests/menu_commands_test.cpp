@@ -86,11 +86,9 @@ TEST_P(CommandArithmetic, ChangesTheLevelsOnly) {
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         panel.levels[i] = LevelPair{oddPosition(i), row.input[i]};
     }
-    panel.menuCommand = row.id;
-    const PublishRequests requests = panel.runMenuCommand();
+    const PublishRequests requests = panel.runMenuCommand(row.id);
 
     EXPECT_TRUE(requests.write && requests.reload);
-    EXPECT_EQ(panel.menuCommand, 0);
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         EXPECT_EQ(panel.levels[i].position, oddPosition(i)) << "pair " << i;
         if (!row.expected.empty()) {
@@ -189,8 +187,7 @@ TEST(CommandArithmetic, InvertAllTwiceGivesTheLevelsBack) {
         panel.levels[i].level = start[i];
     }
     for (int time = 0; time < 2; ++time) {
-        panel.menuCommand = 510;
-        panel.runMenuCommand();
+        panel.runMenuCommand(510);
     }
     // 100 - level rounds to single precision twice: back to within an ulp.
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
@@ -215,15 +212,13 @@ TEST_P(CommandRequests, BothStepsForLevelAndStyleCommandsOnly) {
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         panel.levels[i].level = static_cast<float>(10 + i);
     }
-    panel.menuCommand = row.id;
-    const PublishRequests requests = panel.runMenuCommand();
+    const PublishRequests requests = panel.runMenuCommand(row.id);
     EXPECT_EQ(requests.write, row.publishes) << "id " << row.id;
     EXPECT_EQ(requests.reload, row.publishes) << "id " << row.id;
     EXPECT_EQ(panel.undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
     if (row.snapshot) {
         EXPECT_EQ(panel.undoLevels[30], 40.0f) << "id " << row.id;
     }
-    EXPECT_EQ(panel.menuCommand, 0) << "id " << row.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,8 +236,7 @@ TEST(CommandRequests, DisplayStylesSetTheStyleAndAskForARepaint) {
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     for (int32_t style = 5; style >= 1; --style) {
         host.calls.clear();
-        panel.menuCommand = 699 + style;
-        panel.runMenuCommand();
+        panel.runMenuCommand(699 + style);
         EXPECT_EQ(panel.displayStyle, style);
         EXPECT_EQ(host.requests(), std::vector<int32_t>{kEditorRequestRepaint});
     }
@@ -274,8 +268,7 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
         panel.levels[i] = LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
         panel.undoLevels[i] = 91.234f - 2.5f * i;
     }
-    panel.menuCommand = id;
-    const PublishRequests requests = panel.runMenuCommand();
+    const PublishRequests requests = panel.runMenuCommand(id);
     const HarmonicLevels result = panel.levels;
     panel.publishWave(requests.write, requests.reload);
 

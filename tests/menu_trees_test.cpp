@@ -131,9 +131,10 @@ TEST_F(MenuTrees, IdsThatCannotBeChosenCountAsDismissed) {
     for (const Case& row : cases) {
         rig.host.calls.clear();
         rig.window.answer = row.answer;
-        rig.panel.showContextMenu(rig.menus, rig.view, row.button.x, row.button.y);
-        EXPECT_EQ(rig.panel.menuCommand, 0) << "answer " << row.answer;
-        const PublishRequests requests = rig.panel.runMenuCommand();
+        const int32_t chosen =
+            rig.panel.showContextMenu(rig.menus, rig.view, row.button.x, row.button.y);
+        EXPECT_EQ(chosen, 0) << "answer " << row.answer;
+        const PublishRequests requests = rig.panel.runMenuCommand(chosen);
         EXPECT_FALSE(requests.write || requests.reload) << "answer " << row.answer;
         EXPECT_EQ(rig.panel.undoAvailable, 0) << "answer " << row.answer;
     }

@@ -346,7 +346,6 @@ TEST_F(RealMenus, AClosedPanelRunsNoCommandAfterItsMenu) {
 
 TEST_F(RealMenus, EscapeDismissesTheMenu) {
     clickAndChoose(testing::kEditButton, {});
-    EXPECT_EQ(rig.panel.menuCommand, 0);
     EXPECT_TRUE(rig.host.textsSet().empty());
     EXPECT_EQ(rig.panel.undoAvailable, 0);
 }

@@ -20,7 +20,6 @@ class PanelLifecycle : public testing::ScratchDirectoryTest {
     static void scribble(WaveEditorPanel& panel) {
         panel.undoAvailable = 1;
         panel.displayStyle = 4;
-        panel.menuCommand = 511;
         panel.barWidth = 1.0f;
         std::strcpy(panel.presetName, "Digital 10");
     }
@@ -62,7 +61,6 @@ TEST_F(PanelLifecycle, OpenOnAnEmptyPinWritesTheDefaultAndWaitsForTheEcho) {
 
     EXPECT_EQ(panel.undoAvailable, 0);
     EXPECT_EQ(panel.displayStyle, 1);
-    EXPECT_EQ(panel.menuCommand, 0);
     EXPECT_EQ(panel.barWidth, 6.0f);
     EXPECT_STREQ(panel.presetName, "Sine");
     const std::vector<int32_t> expected{kEditorRequestGetPinText, kEditorRequestSetPinText};

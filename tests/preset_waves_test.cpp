@@ -255,7 +255,6 @@ TEST_P(PresetChoice, SendsTheTextAndLoadsIt) {
     }
     EXPECT_STREQ(rig.panel.presetName, row.name);
     EXPECT_EQ(rig.panel.undoAvailable, 0) << row.name;
-    EXPECT_EQ(rig.panel.menuCommand, 0) << row.name;
     EXPECT_FALSE(exists("CorvaneTemp.qul")) << row.name;
 }
 

@@ -1,4 +1,4 @@
-// The command the last pop-up menu chose: undo, a level transformation, a
+// The command a pop-up menu chose: undo, a level transformation, a
 // display style or a preset, with the undo snapshot taken first.
 #include <cstddef>
 #include <cstring>
@@ -16,8 +16,7 @@ constexpr PublishRequests kPublishBoth{true, true};
 
 }  // namespace
 
-PublishRequests WaveEditorPanel::runMenuCommand() {
-    const int32_t command = menuCommand;
+PublishRequests WaveEditorPanel::runMenuCommand(int32_t command) {
     // Display styles too: an undo right after one gives the same levels back.
     if (command > menu_id::kUndo) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
@@ -49,7 +48,6 @@ PublishRequests WaveEditorPanel::runMenuCommand() {
         requestRepaint();
         requests = kPublishBoth;
     }
-    menuCommand = 0;
     return requests;
 }
 
