@@ -117,8 +117,9 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
     if (closePending()) {
         return;  // closed while its menu was up: no command, no publish
     }
-    const PublishRequests requests = runMenuCommand(command);
-    publishWave(requests.write, requests.reload);
+    if (runMenuCommand(command)) {
+        publishWave();
+    }
 }
 
 void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {

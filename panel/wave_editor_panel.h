@@ -13,12 +13,6 @@
 
 namespace corvane {
 
-// What a menu command asks of publishWave after it ran.
-struct PublishRequests {
-    bool write = false;   // writeScratchWave
-    bool reload = false;  // reloadScratchWave
-};
-
 class WaveEditorPanel : public EditorModuleBase {
   public:
     static constexpr int32_t kPanelWidth = 150;      // pixels, asked of the host
@@ -48,16 +42,19 @@ class WaveEditorPanel : public EditorModuleBase {
 
     // The two wave files in the current directory; every failure is silent.
     void ensureSavedWaveFile();
+    // Sends levels to the oscillator by way of the scratch file: the write
+    // step, then the reload step with the text the write step produced.
+    // Returns whether the file gave that text back.
+    bool publishWave();
     // Streams levels into a text, writes it to the scratch file and returns
     // the text, whether or not the file took it.
     WaveText writeScratchWave();
     // Reads the scratch file's first line back. The pin and levels get
     // ownText, the text this panel's write step produced, never what the file
     // holds: a failed write or read, or a file that another panel rewrote in
-    // between, cannot change the wave. Without ownText nothing is published.
-    // Returns whether the file gave back ownText.
-    bool reloadScratchWave(const WaveText* ownText);
-    void publishWave(bool write, bool reload);
+    // between, cannot change the wave. Returns whether the file gave back
+    // ownText.
+    bool reloadScratchWave(const WaveText& ownText);
 
     // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
     // in the menu strip and return the chosen id, menu_id::kDismissed when no
@@ -65,7 +62,9 @@ class WaveEditorPanel : public EditorModuleBase {
     int32_t showContextMenu(ViewRecord& view, int32_t x, int32_t y);
     // The same with the given menus in place of this build's own.
     int32_t showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
-    PublishRequests runMenuCommand(int32_t command);
+    // True when the command changed the levels or the style, which are then
+    // to be published.
+    bool runMenuCommand(int32_t command);
     // Sends a preset's text on the "shape" pin and takes it into levels.
     void loadPreset(int32_t loadId);
 

@@ -1,5 +1,5 @@
 // The Edit and Mode commands: their arithmetic on the levels as it stands
-// before publishing, what each asks of publishWave, and what publishing leaves.
+// before publishing, whether each asks for publishWave, and what publishing leaves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,9 +86,7 @@ TEST_P(CommandArithmetic, ChangesTheLevelsOnly) {
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         panel.levels[i] = LevelPair{oddPosition(i), row.input[i]};
     }
-    const PublishRequests requests = panel.runMenuCommand(row.id);
-
-    EXPECT_TRUE(requests.write && requests.reload);
+    EXPECT_TRUE(panel.runMenuCommand(row.id));
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         EXPECT_EQ(panel.levels[i].position, oddPosition(i)) << "pair " << i;
         if (!row.expected.empty()) {
@@ -196,7 +194,7 @@ TEST(CommandArithmetic, InvertAllTwiceGivesTheLevelsBack) {
     EXPECT_EQ(panel.levels[3].level, 50.0f);
 }
 
-// What runMenuCommand asks of publishWave and whether it takes the snapshot.
+// Whether runMenuCommand asks for publishWave and whether it takes the snapshot.
 struct RequestCase {
     int32_t id;
     bool publishes;
@@ -205,16 +203,14 @@ struct RequestCase {
 
 class CommandRequests : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(CommandRequests, BothStepsForLevelAndStyleCommandsOnly) {
+TEST_P(CommandRequests, PublishForLevelAndStyleCommandsOnly) {
     const RequestCase& row = GetParam();
     FakeEditorHost host;
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
         panel.levels[i].level = static_cast<float>(10 + i);
     }
-    const PublishRequests requests = panel.runMenuCommand(row.id);
-    EXPECT_EQ(requests.write, row.publishes) << "id " << row.id;
-    EXPECT_EQ(requests.reload, row.publishes) << "id " << row.id;
+    EXPECT_EQ(panel.runMenuCommand(row.id), row.publishes) << "id " << row.id;
     EXPECT_EQ(panel.undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
     if (row.snapshot) {
         EXPECT_EQ(panel.undoLevels[30], 40.0f) << "id " << row.id;
@@ -268,9 +264,9 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
         panel.levels[i] = LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
         panel.undoLevels[i] = 91.234f - 2.5f * i;
     }
-    const PublishRequests requests = panel.runMenuCommand(id);
+    ASSERT_TRUE(panel.runMenuCommand(id));
     const HarmonicLevels result = panel.levels;
-    panel.publishWave(requests.write, requests.reload);
+    panel.publishWave();
 
     std::ostringstream written;
     streamWaveText(written, result);

@@ -134,8 +134,7 @@ TEST_F(MenuTrees, IdsThatCannotBeChosenCountAsDismissed) {
         const int32_t chosen =
             rig.panel.showContextMenu(rig.menus, rig.view, row.button.x, row.button.y);
         EXPECT_EQ(chosen, 0) << "answer " << row.answer;
-        const PublishRequests requests = rig.panel.runMenuCommand(chosen);
-        EXPECT_FALSE(requests.write || requests.reload) << "answer " << row.answer;
+        EXPECT_FALSE(rig.panel.runMenuCommand(chosen)) << "answer " << row.answer;
         EXPECT_EQ(rig.panel.undoAvailable, 0) << "answer " << row.answer;
     }
     EXPECT_FALSE(exists("CorvaneTemp.qul"));

@@ -158,7 +158,7 @@ TEST_P(PanelHostileDirectory, FollowsNoLinkWaitsOnNothingAndKeepsTheWave) {
         streamWaveText(stream, panel.levels);
         ownText = stream.str();
         host.calls.clear();
-        panel.publishWave(true, true);
+        panel.publishWave();
     });
     std::future<void> done = work.get_future();
     std::thread worker(std::move(work));

@@ -87,7 +87,7 @@ TEST_F(PanelWaveFiles, PublishWritesTheNominalGridTextAndSendsIt) {
     for (LevelPair& pair : panel.levels) {
         pair.level = 50.0f;
     }
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), kAllSilentScratch);
     EXPECT_EQ(std::string(kAllSilentScratch).size(), 247u);
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{kAllSilentScratch});
@@ -97,41 +97,24 @@ TEST_F(PanelWaveFiles, PublishWritesTheNominalGridTextAndSendsIt) {
 }
 
 TEST_F(PanelWaveFiles, EachPublishRewritesTheFileFromTheStart) {
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), ownText);
     for (LevelPair& pair : panel.levels) {
         pair.level = 50.0f;
     }
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), kAllSilentScratch);
-}
-
-TEST_F(PanelWaveFiles, RequestsDecideTheSteps) {
-    writeBytes("CorvaneTemp.qul", "(1,2)");
-    panel.publishWave(false, false);
-    EXPECT_EQ(readBytes("CorvaneTemp.qul"), "(1,2)");
-    EXPECT_TRUE(host.calls.empty());
-
-    // A reload on its own has no text of this panel's to send.
-    const HarmonicLevels before = panel.levels;
-    panel.publishWave(false, true);
-    EXPECT_TRUE(host.calls.empty());
-    expectSameLevels(panel.levels, before);
-
-    panel.publishWave(true, false);
-    EXPECT_EQ(readBytes("CorvaneTemp.qul"), ownText);
-    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(PanelWaveFiles, TheReadBackIsOnlyTheFirstLine) {
     const std::string written = panel.writeScratchWave();
     writeBytes("CorvaneTemp.qul", written + "\n(1,2)\n");
-    EXPECT_TRUE(panel.reloadScratchWave(&written));
+    EXPECT_TRUE(panel.reloadScratchWave(written));
 }
 
 TEST_F(PanelWaveFiles, TheEchoDuringTheReloadIsParsedAndRepainted) {
     host.echoPinChange = true;
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
     EXPECT_EQ(host.count(kEditorRequestRepaint), 1);
     expectSameLevels(panel.levels, parsed(ownText));
@@ -202,7 +185,7 @@ TEST_P(PanelScratchFaults, LeaveTheWaveAsTheOwnTextSays) {
         // Another panel rewrites the shared file between the two steps.
         writeBytes("CorvaneTemp.qul", kAllSilentScratch);
     }
-    const bool readBackMatched = panel.reloadScratchWave(&written);
+    const bool readBackMatched = panel.reloadScratchWave(written);
 
     EXPECT_EQ(readBackMatched, fault == ScratchFault::none);
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
@@ -218,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, PanelScratchFaults,
 
 TEST_F(PanelWaveFiles, AFailedWriteInsidePublishKeepsTheOwnText) {
     std::filesystem::create_directory("CorvaneTemp.qul");
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
     expectSameLevels(panel.levels, parsed(ownText));
 }

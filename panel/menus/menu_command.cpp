@@ -10,13 +10,8 @@
 #include "panel/wave_editor_panel.h"
 
 namespace corvane {
-namespace {
 
-constexpr PublishRequests kPublishBoth{true, true};
-
-}  // namespace
-
-PublishRequests WaveEditorPanel::runMenuCommand(int32_t command) {
+bool WaveEditorPanel::runMenuCommand(int32_t command) {
     // Display styles too: an undo right after one gives the same levels back.
     if (command > menu_id::kUndo) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
@@ -25,30 +20,33 @@ PublishRequests WaveEditorPanel::runMenuCommand(int32_t command) {
         undoAvailable = 1;
     }
     if (command <= menu_id::kDismissed) {
-        return PublishRequests{};
+        return false;
     }
 
-    PublishRequests requests;
     const int32_t style = command - menu_id::kDisplayStyleBase;
     if (const PresetWave* preset = findPresetByCommand(command)) {
         // A preset reaches the pin directly and is not published.
         loadPreset(preset->loadId);
         std::strncpy(presetName, preset->name, sizeof presetName - 1);
         presetName[sizeof presetName - 1] = '\0';
-    } else if (command == menu_id::kUndo) {
+        return false;
+    }
+    if (command == menu_id::kUndo) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
             levels[i].level = undoLevels[i];
         }
-        requests = kPublishBoth;
-    } else if (const LevelTransform transform = levelTransformFor(command)) {
+        return true;
+    }
+    if (const LevelTransform transform = levelTransformFor(command)) {
         transform(levels);
-        requests = kPublishBoth;
-    } else if (style >= kFirstDisplayStyle && style <= kLastDisplayStyle) {
+        return true;
+    }
+    if (style >= kFirstDisplayStyle && style <= kLastDisplayStyle) {
         displayStyle = style;
         requestRepaint();
-        requests = kPublishBoth;
+        return true;
     }
-    return requests;
+    return false;
 }
 
 }  // namespace corvane

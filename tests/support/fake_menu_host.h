@@ -151,8 +151,9 @@ class MenuRig {
     void click(PanelPoint point, int32_t answer) {
         window.answer = answer;
         const int32_t chosen = panel.showContextMenu(menus, view, point.x, point.y);
-        const PublishRequests requests = panel.runMenuCommand(chosen);
-        panel.publishWave(requests.write, requests.reload);
+        if (panel.runMenuCommand(chosen)) {
+            panel.publishWave();
+        }
     }
 
     // The menu that the last click showed.
