@@ -102,13 +102,13 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
     }
     const Scale scale = scaleOf(*view);
     const Point pointer{point.x, point.y};
-    dragBar = kNoBar;
+    state_.dragBar = kNoBar;
     for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(pressRect(*view, scale.sx, levels[i].position, barWidth),
-                                  pointer)) {
-            dragBar = i;
+        if (platform::pointInRect(
+                pressRect(*view, scale.sx, state_.levels[i].position, state_.barWidth), pointer)) {
+            state_.dragBar = i;
             captureMouse(view);
-            levels[i].level = levelAt(point.y, scale.sy);
+            state_.levels[i].level = levelAt(point.y, scale.sy);
             // A bar lies below the menu strip: no menu, no command.
             return;
         }
@@ -128,20 +128,20 @@ void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {
     }
     const Scale scale = scaleOf(*view);
     const Point pointer{point.x, point.y};
-    dragBar = kNoBar;
+    state_.dragBar = kNoBar;
     for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(dragRect(*view, scale.sx, levels[i].position, barWidth),
-                                  pointer)) {
+        if (platform::pointInRect(
+                dragRect(*view, scale.sx, state_.levels[i].position, state_.barWidth), pointer)) {
             const float level = levelAt(point.y, scale.sy);
-            shownHarmonic = i;
-            shownLevel = saturatingTrunc(static_cast<double>(level));
-            dragBar = i;
+            state_.shownHarmonic = i;
+            state_.shownLevel = saturatingTrunc(static_cast<double>(level));
+            state_.dragBar = i;
             captureMouse(view);
-            levels[i].level = level;
+            state_.levels[i].level = level;
             break;
         }
     }
-    if (dragBar == kNoBar) {
+    if (state_.dragBar == kNoBar) {
         return;  // between bars the drag simply goes on
     }
     requestRepaint();
@@ -152,10 +152,10 @@ void WaveEditorPanel::mouseUp(ViewRecord* view, int32_t, PanelPoint) {
         return;
     }
     releaseMouse(view);
-    dragBar = kNoBar;
-    const WaveText text = formatWaveText(writableLevels(levels));
+    state_.dragBar = kNoBar;
+    const WaveText text = formatWaveText(writableLevels(state_.levels));
     {
-        PublishingScope scope(publishing);
+        PublishingScope scope(state_.publishing);
         writeShapeText(text);
     }
     requestRepaint();

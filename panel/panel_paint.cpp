@@ -98,7 +98,7 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     surface.selectObject(hostPen);
     surface.deleteObject(gridPen);
 
-    barWidth = static_cast<float>(kBarWidthPerPixel * static_cast<double>(w));
+    state_.barWidth = static_cast<float>(kBarWidthPerPixel * static_cast<double>(w));
     const float sx = static_cast<float>(kPercent * static_cast<double>(w));
     const float sy = static_cast<float>(kPercent * static_cast<double>(h));
     const int32_t yc = h / 2;
@@ -118,19 +118,20 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     drawText(surface, 0, 0, kCaption);
     drawText(surface, saturatingSubtract(w, kLabelsFromRight), stripTop, kStatusLabels);
     drawInteger(surface, saturatingSubtract(w, kHarmonicFromRight), stripTop,
-                saturatingAdd(shownHarmonic, 1));
+                saturatingAdd(state_.shownHarmonic, 1));
     drawInteger(surface, saturatingSubtract(w, kLevelFromRight), stripTop,
-                saturatingAdd(shownLevel, 1));
+                saturatingAdd(state_.shownLevel, 1));
 
-    const double width = static_cast<double>(barWidth);
+    const double width = static_cast<double>(state_.barWidth);
     surface.moveTo(
-        saturatingTrunc(static_cast<double>(sx) * static_cast<double>(levels[0].position) +
+        saturatingTrunc(static_cast<double>(sx) * static_cast<double>(state_.levels[0].position) +
                         (width + 1.0) * 0.5),
-        saturatingTrunc(static_cast<double>(sy) * static_cast<double>(levels[0].level) + 0.5));
+        saturatingTrunc(static_cast<double>(sy) * static_cast<double>(state_.levels[0].level) +
+                        0.5));
 
     platform::ObjectHandle brushB = surface.createSolidBrush(kPanelBlue);
     const int32_t r = saturatingTrunc(0.25 * width);
-    for (const LevelPair& pair : levels) {
+    for (const LevelPair& pair : state_.levels) {
         const int32_t xl =
             saturatingTrunc(static_cast<double>(sx) * static_cast<double>(pair.position) + 0.5);
         const int32_t yl =
@@ -139,16 +140,16 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
         const int32_t xc = saturatingTrunc(static_cast<double>(xl) + 0.5 * width);
         const Rect node{saturatingSubtract(xc, r), saturatingSubtract(yl, r), saturatingAdd(xc, r),
                         saturatingAdd(yl, r)};
-        switch (displayStyle) {
+        switch (state_.displayStyle) {
             case kGradient:
-                gradientVertices[0] = kCentreShade;
-                gradientVertices[0].x = xl;
-                gradientVertices[0].y = yc;
-                gradientVertices[1] = kEndShade;
-                gradientVertices[1].x = xr;
-                gradientVertices[1].y = yl;
-                gradientRect = platform::GradientRect{0, 1};
-                surface.gradientFillVertical(gradientVertices, 2, &gradientRect, 1);
+                state_.gradientVertices[0] = kCentreShade;
+                state_.gradientVertices[0].x = xl;
+                state_.gradientVertices[0].y = yc;
+                state_.gradientVertices[1] = kEndShade;
+                state_.gradientVertices[1].x = xr;
+                state_.gradientVertices[1].y = yl;
+                state_.gradientRect = platform::GradientRect{0, 1};
+                surface.gradientFillVertical(state_.gradientVertices, 2, &state_.gradientRect, 1);
                 break;
             case kSolid:
                 surface.fillRect(Rect{xl, yc, xr, yl}, brushB);
@@ -170,8 +171,9 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
         }
     }
 
-    const char* nameEnd = std::find(presetName, presetName + kPresetNameSize, '\0');
-    surface.textOut(kPresetNameX, stripTop, presetName, static_cast<int32_t>(nameEnd - presetName));
+    const char* nameEnd = std::find(state_.presetName, state_.presetName + kPresetNameSize, '\0');
+    surface.textOut(kPresetNameX, stripTop, state_.presetName,
+                    static_cast<int32_t>(nameEnd - state_.presetName));
 
     surface.selectObject(hostFont);
     surface.deleteObject(font);

@@ -13,13 +13,35 @@
 
 namespace corvane {
 
+namespace testing {
+class PanelAccess;
+}
+
+inline constexpr int32_t kNoBar = -1;
+inline constexpr int32_t kPresetNameSize = 24;   // bytes with the NUL
+inline constexpr float kInitialBarWidth = 6.0f;  // pixels, until the first paint
+
+// Everything the panel keeps from one host call to the next.
+struct PanelState {
+    HarmonicLevels levels{};
+    int32_t dragBar = kNoBar;           // bar hit by the latest press or move
+    uint8_t publishing = 0;             // 1 while the panel sets the pin itself
+    float barWidth = kInitialBarWidth;  // pixels; every paint sets it
+    char presetName[kPresetNameSize] = "Sine";
+    int32_t undoAvailable = 0;
+    int32_t displayStyle = kGradient;  // a DisplayStyle
+    float undoLevels[kHarmonicCount] = {};
+    int32_t shownHarmonic = 0;  // drawn plus 1
+    int32_t shownLevel = 0;     // drawn plus 1
+    // The gradient fill's arguments, kept here so that a paint allocates nothing.
+    platform::GradientVertex gradientVertices[2] = {};
+    platform::GradientRect gradientRect = {};
+};
+
 class WaveEditorPanel : public EditorModuleBase {
   public:
-    static constexpr int32_t kPanelWidth = 150;      // pixels, asked of the host
-    static constexpr int32_t kPanelHeight = 100;     // pixels
-    static constexpr float kInitialBarWidth = 6.0f;  // pixels, until the first paint
-    static constexpr int32_t kPresetNameSize = 24;   // bytes with the NUL
-    static constexpr int32_t kNoBar = -1;
+    static constexpr int32_t kPanelWidth = 150;   // pixels, asked of the host
+    static constexpr int32_t kPanelHeight = 100;  // pixels
 
     WaveEditorPanel(HostCallback callback, int32_t hostValue);
     ~WaveEditorPanel() override;
@@ -35,27 +57,6 @@ class WaveEditorPanel : public EditorModuleBase {
     // Draws the whole face; allocates nothing. Sets barWidth.
     void paint(platform::DrawingSurface& surface, const ViewRecord& view);
 
-    void requestRepaint();
-    WaveText readShapeText();
-    void writeShapeText(const WaveText& text);
-    void syncFromShapePin();
-
-    // The two wave files in the current directory; every failure is silent.
-    void ensureSavedWaveFile();
-    // Sends levels to the oscillator by way of the scratch file: the write
-    // step, then the reload step with the text the write step produced.
-    // Returns whether the file gave that text back.
-    bool publishWave();
-    // Streams levels into a text, writes it to the scratch file and returns
-    // the text, whether or not the file took it.
-    WaveText writeScratchWave();
-    // Reads the scratch file's first line back. The pin and levels get
-    // ownText, the text this panel's write step produced, never what the file
-    // holds: a failed write or read, or a file that another panel rewrote in
-    // between, cannot change the wave. Returns whether the file gave back
-    // ownText.
-    bool reloadScratchWave(const WaveText& ownText);
-
     // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
     // in the menu strip and return the chosen id, menu_id::kDismissed when no
     // menu was shown or none was chosen; then run that command.
@@ -67,20 +68,33 @@ class WaveEditorPanel : public EditorModuleBase {
     bool runMenuCommand(int32_t command);
     // Sends a preset's text on the "shape" pin and takes it into levels.
     void loadPreset(int32_t loadId);
+    // Sends levels to the oscillator by way of the scratch file: the write
+    // step, then the reload step with the text the write step produced.
+    // Returns whether the file gave that text back.
+    bool publishWave();
 
-    // Panel state, in this order after the base's members.
-    HarmonicLevels levels{};
-    int32_t dragBar = kNoBar;           // bar hit by the latest press or move
-    uint8_t publishing = 0;             // 1 while the panel sets the pin itself
-    float barWidth = kInitialBarWidth;  // pixels; every paint sets it
-    char presetName[kPresetNameSize] = "Sine";
-    int32_t undoAvailable = 0;
-    int32_t displayStyle = kGradient;  // a DisplayStyle
-    float undoLevels[kHarmonicCount] = {};
-    int32_t shownHarmonic = 0;  // drawn plus 1
-    int32_t shownLevel = 0;     // drawn plus 1
-    platform::GradientVertex gradientVertices[2] = {};
-    platform::GradientRect gradientRect = {};
+  private:
+    // The tests' view of the state and of the two publish steps.
+    friend class testing::PanelAccess;
+
+    void requestRepaint();
+    WaveText readShapeText();
+    void writeShapeText(const WaveText& text);
+    void syncFromShapePin();
+
+    // The two wave files in the current directory; every failure is silent.
+    void ensureSavedWaveFile();
+    // Streams levels into a text, writes it to the scratch file and returns
+    // the text, whether or not the file took it.
+    WaveText writeScratchWave();
+    // Reads the scratch file's first line back. The pin and levels get
+    // ownText, the text this panel's write step produced, never what the file
+    // holds: a failed write or read, or a file that another panel rewrote in
+    // between, cannot change the wave. Returns whether the file gave back
+    // ownText.
+    bool reloadScratchWave(const WaveText& ownText);
+
+    PanelState state_;
 };
 
 }  // namespace corvane

@@ -61,7 +61,7 @@ void WaveEditorPanel::ensureSavedWaveFile() {
 WaveText WaveEditorPanel::writeScratchWave() {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
-    streamWaveText(stream, levels);
+    streamWaveText(stream, state_.levels);
     WaveText text = stream.str();
     writeTextFile(kScratchWaveFileName, text);
     return text;
@@ -72,7 +72,7 @@ bool WaveEditorPanel::reloadScratchWave(const WaveText& ownText) {
     const bool opened = readFirstLine(kScratchWaveFileName, readBack);
     // Not guarded by publishing: the host's echo parses the same text again.
     writeShapeText(ownText);
-    parseWaveText(levels, ownText);
+    parseWaveText(state_.levels, ownText);
     return opened && readBack == ownText;
 }
 

@@ -10,6 +10,7 @@
 
 #include "panel/wave_editor_panel.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -84,17 +85,17 @@ class CommandArithmetic : public ::testing::TestWithParam<CommandCase> {
 TEST_P(CommandArithmetic, ChangesTheLevelsOnly) {
     const CommandCase& row = GetParam();
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i] = LevelPair{oddPosition(i), row.input[i]};
+        testing::panelState(panel).levels[i] = LevelPair{oddPosition(i), row.input[i]};
     }
     EXPECT_TRUE(panel.runMenuCommand(row.id));
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(panel.levels[i].position, oddPosition(i)) << "pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].position, oddPosition(i)) << "pair " << i;
         if (!row.expected.empty()) {
-            EXPECT_EQ(panel.levels[i].level, row.expected[i]) << "pair " << i;
+            EXPECT_EQ(testing::panelState(panel).levels[i].level, row.expected[i]) << "pair " << i;
         }
     }
     for (const Check& check : row.checks) {
-        const float level = panel.levels[check.index].level;
+        const float level = testing::panelState(panel).levels[check.index].level;
         if (check.tolerance == 0.0f) {
             EXPECT_EQ(level, check.expected) << "pair " << check.index;
         } else {
@@ -182,16 +183,16 @@ TEST(CommandArithmetic, InvertAllTwiceGivesTheLevelsBack) {
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     const Levels start = padded({0.0f, 12.34f, 49.99f, 50.0f, 50.01f, 87.6f, 100.0f, 33.3f});
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i].level = start[i];
+        testing::panelState(panel).levels[i].level = start[i];
     }
     for (int time = 0; time < 2; ++time) {
         panel.runMenuCommand(510);
     }
     // 100 - level rounds to single precision twice: back to within an ulp.
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_FLOAT_EQ(panel.levels[i].level, start[i]) << "pair " << i;
+        EXPECT_FLOAT_EQ(testing::panelState(panel).levels[i].level, start[i]) << "pair " << i;
     }
-    EXPECT_EQ(panel.levels[3].level, 50.0f);
+    EXPECT_EQ(testing::panelState(panel).levels[3].level, 50.0f);
 }
 
 // Whether runMenuCommand asks for publishWave and whether it takes the snapshot.
@@ -208,12 +209,12 @@ TEST_P(CommandRequests, PublishForLevelAndStyleCommandsOnly) {
     FakeEditorHost host;
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i].level = static_cast<float>(10 + i);
+        testing::panelState(panel).levels[i].level = static_cast<float>(10 + i);
     }
     EXPECT_EQ(panel.runMenuCommand(row.id), row.publishes) << "id " << row.id;
-    EXPECT_EQ(panel.undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
+    EXPECT_EQ(testing::panelState(panel).undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
     if (row.snapshot) {
-        EXPECT_EQ(panel.undoLevels[30], 40.0f) << "id " << row.id;
+        EXPECT_EQ(testing::panelState(panel).undoLevels[30], 40.0f) << "id " << row.id;
     }
 }
 
@@ -233,7 +234,7 @@ TEST(CommandRequests, DisplayStylesSetTheStyleAndAskForARepaint) {
     for (int32_t style = 5; style >= 1; --style) {
         host.calls.clear();
         panel.runMenuCommand(699 + style);
-        EXPECT_EQ(panel.displayStyle, style);
+        EXPECT_EQ(testing::panelState(panel).displayStyle, style);
         EXPECT_EQ(host.requests(), std::vector<int32_t>{kEditorRequestRepaint});
     }
 }
@@ -261,11 +262,12 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
     // Levels off the two-decimal steps, bars off the grid, and a snapshot
     // for the undo to restore.
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i] = LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
-        panel.undoLevels[i] = 91.234f - 2.5f * i;
+        testing::panelState(panel).levels[i] =
+            LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
+        testing::panelState(panel).undoLevels[i] = 91.234f - 2.5f * i;
     }
     ASSERT_TRUE(panel.runMenuCommand(id));
-    const HarmonicLevels result = panel.levels;
+    const HarmonicLevels result = testing::panelState(panel).levels;
     panel.publishWave();
 
     std::ostringstream written;
@@ -275,11 +277,15 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), written.str()) << "id " << id;
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{written.str()}) << "id " << id;
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(panel.levels[i].level, reloaded[i].level) << "id " << id << " pair " << i;
-        EXPECT_EQ(panel.levels[i].position, reloaded[i].position) << "id " << id << " pair " << i;
-        EXPECT_NEAR(panel.levels[i].position, gridPosition(i), 1e-4f) << "pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].level, reloaded[i].level)
+            << "id " << id << " pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].position, reloaded[i].position)
+            << "id " << id << " pair " << i;
+        EXPECT_NEAR(testing::panelState(panel).levels[i].position, gridPosition(i), 1e-4f)
+            << "pair " << i;
         // Two decimals of y are a tenth of a level.
-        const double tenths = static_cast<double>(panel.levels[i].level) * 10.0;
+        const double tenths =
+            static_cast<double>(testing::panelState(panel).levels[i].level) * 10.0;
         EXPECT_NEAR(tenths, std::round(tenths), 1e-3) << "id " << id << " pair " << i;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -230,7 +231,7 @@ TEST_F(MenuMouseDown, RunsTheChosenCommandAndPublishesIt) {
     ASSERT_EQ(rig.window.menus.size(), 1u);
     EXPECT_EQ(rig.host.textsSet(), std::vector<std::string>{allSilent});
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), allSilent);
-    EXPECT_EQ(rig.panel.undoAvailable, 1);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 1);
 }
 #endif
 

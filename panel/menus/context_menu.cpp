@@ -65,10 +65,10 @@ int32_t WaveEditorPanel::showContextMenu(MenuSystem& menus, ViewRecord& view, in
         return track(buildWaveMenu(menus));
     }
     if (platform::pointInRect(kEditButton, click)) {
-        return track(buildEditMenu(menus, undoAvailable));
+        return track(buildEditMenu(menus, state_.undoAvailable));
     }
     if (platform::pointInRect(kModeButton, click)) {
-        return track(buildModeMenu(menus, displayStyle));
+        return track(buildModeMenu(menus, state_.displayStyle));
     }
     return menu_id::kDismissed;
 }

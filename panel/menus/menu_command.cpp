@@ -15,9 +15,9 @@ bool WaveEditorPanel::runMenuCommand(int32_t command) {
     // Display styles too: an undo right after one gives the same levels back.
     if (command > menu_id::kUndo) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            undoLevels[i] = levels[i].level;
+            state_.undoLevels[i] = state_.levels[i].level;
         }
-        undoAvailable = 1;
+        state_.undoAvailable = 1;
     }
     if (command <= menu_id::kDismissed) {
         return false;
@@ -27,22 +27,22 @@ bool WaveEditorPanel::runMenuCommand(int32_t command) {
     if (const PresetWave* preset = findPresetByCommand(command)) {
         // A preset reaches the pin directly and is not published.
         loadPreset(preset->loadId);
-        std::strncpy(presetName, preset->name, sizeof presetName - 1);
-        presetName[sizeof presetName - 1] = '\0';
+        std::strncpy(state_.presetName, preset->name, sizeof state_.presetName - 1);
+        state_.presetName[sizeof state_.presetName - 1] = '\0';
         return false;
     }
     if (command == menu_id::kUndo) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            levels[i].level = undoLevels[i];
+            state_.levels[i].level = state_.undoLevels[i];
         }
         return true;
     }
     if (const LevelTransform transform = levelTransformFor(command)) {
-        transform(levels);
+        transform(state_.levels);
         return true;
     }
     if (style >= kFirstDisplayStyle && style <= kLastDisplayStyle) {
-        displayStyle = style;
+        state_.displayStyle = style;
         requestRepaint();
         return true;
     }

@@ -157,7 +157,7 @@ void WaveEditorPanel::loadPreset(int32_t loadId) {
     // Not marked as our own write: an echo from the host parses the same text.
     const WaveText text = presetWaveText(*preset);
     writeShapeText(text);
-    parseWaveText(levels, text);
+    parseWaveText(state_.levels, text);
 }
 
 }  // namespace corvane
