@@ -1,5 +1,6 @@
 // Editing the bars with the mouse: a press or a drag sets a bar's level to the
 // pointer's row, the release sends the wave to the "shape" pin.
+#include "panel_scale.h"
 #include "panel_strips.h"
 #include "wave/saturating_cast.h"
 #include "wave_editor_panel.h"
@@ -10,16 +11,10 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
-constexpr double kPercent = 0.01;
 constexpr int32_t kPressTop = 14;          // first row below the menu strip
 constexpr int32_t kPressBottomMargin = 8;  // pixels above the bottom edge
 constexpr double kDragMargin = 12.0;       // pixels, plus half a bar width
 static_assert(kPressTop >= kStripHeight, "a press on a bar never opens a menu");
-
-struct Scale {
-    float sx;
-    float sy;
-};
 
 // The grid value that the text writer turns a field into, kept finite: the
 // pin must carry a wave that reads back as 31 finite pairs, whatever an
@@ -27,7 +22,7 @@ struct Scale {
 // left in the levels. Infinities go to the largest percent whose grid value
 // still reads back finite, NaN to the centre.
 constexpr float kLargestWrittenPercent = 1e37f;
-constexpr float kCentrePercent = 50.0f;
+constexpr float kCentrePercent = kSilentLevel;  // the centre line, and the middle across
 
 float writablePercent(float value) {
     if (!(value == value)) {
@@ -51,11 +46,6 @@ HarmonicLevels writableLevels(const HarmonicLevels& levels) {
     return copy;
 }
 
-Scale scaleOf(const ViewRecord& view) {
-    return Scale{static_cast<float>(kPercent * static_cast<double>(view.width)),
-                 static_cast<float>(kPercent * static_cast<double>(view.height))};
-}
-
 // Left and right edges shared by the press and drag rectangles.
 Rect barColumns(float sx, float position, float barWidth) {
     const double left = static_cast<double>(sx) * static_cast<double>(position);
@@ -77,11 +67,6 @@ Rect dragRect(const ViewRecord& view, float sx, float position, float barWidth) 
     return rect;
 }
 
-// A level is the pointer row in percent of the panel height.
-float levelAt(int32_t y, float sy) {
-    return static_cast<float>(y) / sy;
-}
-
 // Raised for exactly the span of the panel's own pin write.
 class PublishingScope {
   public:
@@ -100,7 +85,7 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
     if (view == nullptr) {
         return;
     }
-    const Scale scale = scaleOf(*view);
+    const PanelScale scale = scaleOf(view->width, view->height);
     const Point pointer{point.x, point.y};
     state_.dragBar = kNoBar;
     for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
@@ -126,7 +111,7 @@ void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {
     if (view == nullptr || !mouseCaptured(view)) {
         return;
     }
-    const Scale scale = scaleOf(*view);
+    const PanelScale scale = scaleOf(view->width, view->height);
     const Point pointer{point.x, point.y};
     state_.dragBar = kNoBar;
     for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display_styles.h"
+#include "panel_scale.h"
 #include "panel_strips.h"
 #include "platform/platform_surface.h"
 #include "wave/saturating_cast.h"
@@ -28,8 +29,6 @@ constexpr int32_t kGridPenWidth = 1;  // pixels
 constexpr GradientVertex kCentreShade{0, 0, 0x4C00, 0x5A00, 0xA200, 0x0000};
 constexpr GradientVertex kEndShade{0, 0, 0x7E00, 0x8C00, 0xD400, 0x0000};
 
-constexpr double kBarWidthPerPixel = 0.025;
-constexpr double kPercent = 0.01;
 constexpr platform::FontSpec kFont{-10, "Terminal"};
 
 constexpr char kCaption[] = "  Wave    Edit      Mode ";
@@ -62,7 +61,7 @@ void drawInteger(DrawingSurface& surface, int32_t x, int32_t y, int32_t value) {
 
 void drawGrid(DrawingSurface& surface, int32_t w, int32_t h) {
     const int32_t top = kStripHeight;
-    const int32_t bottom = saturatingSubtract(h, kStripHeight);
+    const int32_t bottom = statusStripTop(h);
     surface.moveTo(0, h / 2);
     surface.lineTo(w, h / 2);
     surface.moveTo(w / 2, top);
@@ -98,11 +97,12 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     surface.selectObject(hostPen);
     surface.deleteObject(gridPen);
 
-    state_.barWidth = static_cast<float>(kBarWidthPerPixel * static_cast<double>(w));
-    const float sx = static_cast<float>(kPercent * static_cast<double>(w));
-    const float sy = static_cast<float>(kPercent * static_cast<double>(h));
+    state_.barWidth = barWidthOf(w);
+    const PanelScale scale = scaleOf(w, h);
+    const float sx = scale.sx;
+    const float sy = scale.sy;
     const int32_t yc = h / 2;
-    const int32_t stripTop = saturatingSubtract(h, kStripHeight);
+    const int32_t stripTop = statusStripTop(h);
 
     platform::ObjectHandle brushA = surface.createSolidBrush(kPanelBlue);
     for (const Rect& button : kMenuButtons) {
