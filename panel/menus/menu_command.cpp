@@ -1,5 +1,6 @@
 // The command a pop-up menu chose: undo, a level transformation, a
-// display style or a preset, with the undo snapshot taken first.
+// display style or a preset, with the undo snapshot taken first; and the
+// loading of a preset, which sends its text to the "shape" pin.
 #include <cstddef>
 #include <cstring>
 
@@ -47,6 +48,17 @@ bool WaveEditorPanel::runMenuCommand(int32_t command) {
         return true;
     }
     return false;
+}
+
+void WaveEditorPanel::loadPreset(int32_t loadId) {
+    const PresetWave* preset = findPresetByLoadId(loadId);
+    if (preset == nullptr) {
+        return;
+    }
+    // Not marked as our own write: an echo from the host parses the same text.
+    const WaveText text = presetWaveText(*preset);
+    writeShapeText(text);
+    parseWaveText(state_.levels, text);
 }
 
 }  // namespace corvane
