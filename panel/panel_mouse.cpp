@@ -67,6 +67,20 @@ Rect dragRect(const ViewRecord& view, float sx, float position, float barWidth) 
     return rect;
 }
 
+using BarRect = Rect (*)(const ViewRecord& view, float sx, float position, float barWidth);
+
+// The bar on top (the highest index) whose rectangle holds the pointer;
+// kNoBar when none does.
+int32_t topmostBarAt(BarRect rectOf, const ViewRecord& view, float sx, const HarmonicLevels& levels,
+                     float barWidth, Point pointer) {
+    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
+        if (platform::pointInRect(rectOf(view, sx, levels[i].position, barWidth), pointer)) {
+            return i;
+        }
+    }
+    return kNoBar;
+}
+
 // Raised for exactly the span of the panel's own pin write.
 class PublishingScope {
   public:
@@ -86,17 +100,14 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
         return;
     }
     const PanelScale scale = scaleOf(view->width, view->height);
-    const Point pointer{point.x, point.y};
     state_.dragBar = kNoBar;
-    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(
-                pressRect(*view, scale.sx, state_.levels[i].position, state_.barWidth), pointer)) {
-            state_.dragBar = i;
-            captureMouse(view);
-            state_.levels[i].level = levelAt(point.y, scale.sy);
-            // A bar lies below the menu strip: no menu, no command.
-            return;
-        }
+    const int32_t bar = topmostBarAt(pressRect, *view, scale.sx, state_.levels, state_.barWidth,
+                                     Point{point.x, point.y});
+    if (bar != kNoBar) {
+        state_.dragBar = bar;
+        captureMouse(view);
+        state_.levels[bar].level = levelAt(point.y, scale.sy);
+        return;  // a bar lies below the menu strip: no menu, no command
     }
     const int32_t command = showContextMenu(*view, point.x, point.y);
     if (closePending()) {
@@ -112,22 +123,20 @@ void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {
         return;
     }
     const PanelScale scale = scaleOf(view->width, view->height);
-    const Point pointer{point.x, point.y};
     state_.dragBar = kNoBar;
-    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(
-                dragRect(*view, scale.sx, state_.levels[i].position, state_.barWidth), pointer)) {
-            const float level = levelAt(point.y, scale.sy);
-            state_.shownHarmonic = i;
-            state_.shownLevel = saturatingTrunc(static_cast<double>(level));
-            state_.dragBar = i;
-            captureMouse(view);
-            state_.levels[i].level = level;
-            break;
-        }
-    }
-    if (state_.dragBar == kNoBar) {
+    const int32_t bar = topmostBarAt(dragRect, *view, scale.sx, state_.levels, state_.barWidth,
+                                     Point{point.x, point.y});
+    if (bar == kNoBar) {
         return;  // between bars the drag simply goes on
+    }
+    const float level = levelAt(point.y, scale.sy);
+    state_.shownHarmonic = bar;
+    state_.shownLevel = saturatingTrunc(static_cast<double>(level));
+    state_.dragBar = bar;
+    captureMouse(view);
+    state_.levels[bar].level = level;
+    if (state_.dragBar == kNoBar) {
+        return;  // a press or release that the host nested in the capture request
     }
     requestRepaint();
 }
