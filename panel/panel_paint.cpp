@@ -21,13 +21,26 @@ using platform::rgb;
 
 constexpr Color kGridGrey = rgb(80, 80, 80);
 constexpr Color kPanelBlue = rgb(76, 90, 162);
+constexpr Color kLightBlue = rgb(126, 140, 212);
 constexpr Color kTextGrey = rgb(190, 192, 188);
 constexpr int32_t kGridPenWidth = 1;  // pixels
 
-// The gradient's two ends in 16-bit channels: panel blue at the centre line,
-// light blue (126, 140, 212) at the bar's end.
-constexpr GradientVertex kCentreShade{0, 0, 0x4C00, 0x5A00, 0xA200, 0x0000};
-constexpr GradientVertex kEndShade{0, 0, 0x7E00, 0x8C00, 0xD400, 0x0000};
+// A colour as a gradient vertex takes it: each 8-bit channel in the high
+// byte of a 16-bit one, alpha 0.
+constexpr GradientVertex shadeOf(Color color) {
+    const auto channel = [](Color c, int shift) {
+        return static_cast<uint16_t>(((c >> shift) & 0xFFu) << 8);
+    };
+    return GradientVertex{0, 0, channel(color, 0), channel(color, 8), channel(color, 16), 0x0000};
+}
+
+// The gradient's two ends: panel blue at the centre line, light blue at the
+// bar's end.
+constexpr GradientVertex kCentreShade = shadeOf(kPanelBlue);
+constexpr GradientVertex kEndShade = shadeOf(kLightBlue);
+static_assert(kCentreShade.red == 0x4C00 && kCentreShade.green == 0x5A00 &&
+              kCentreShade.blue == 0xA200 && kCentreShade.alpha == 0);
+static_assert(kEndShade.red == 0x7E00 && kEndShade.green == 0x8C00 && kEndShade.blue == 0xD400);
 
 constexpr platform::FontSpec kFont{-10, "Terminal"};
 
