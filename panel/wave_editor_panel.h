@@ -35,9 +35,10 @@ class WaveEditorPanel : public EditorModuleBase {
     // Draws the whole face; allocates nothing. Sets barWidth.
     void paint(platform::DrawingSurface& surface, const ViewRecord& view);
 
-    // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
-    // in the menu strip and return the chosen id, menu_id::kDismissed when no
-    // menu was shown or none was chosen; then run that command.
+    // The menu stages of mouseDown, over the functions of panel/menus/: show
+    // the pop-up for a click in the menu strip and return the chosen id,
+    // menu_id::kDismissed when no menu was shown or none was chosen; then run
+    // that command.
     int32_t showContextMenu(ViewRecord& view, int32_t x, int32_t y);
     // The same with the given menus in place of this build's own.
     int32_t showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
