@@ -188,14 +188,14 @@ CorvaneWord answerNothing(void*, int32_t, CorvaneWord, int32_t, void*, float) {
     return 0;
 }
 
-void addPaintCase(std::vector<BenchCase>& cases, const std::string& presetText) {
+void addPaintCase(std::vector<BenchCase>& cases, const PresetWave& preset) {
     struct PaintState {
         WaveEditorPanel panel{answerNothing, 0};
         std::vector<uint32_t> pixels = std::vector<uint32_t>(150 * 100, 0xFFFFFF);
         CorvaneSurface record{};
     };
     auto state = std::make_shared<PaintState>();
-    parseWaveText(state->panel.levels, presetText);
+    state->panel.loadPreset(preset.loadId);
     state->record = CorvaneSurface{state->pixels.data(), 150, 100, 150 * 4, 0, 1};
     cases.push_back({"panel paint (portable)", 0, [state] {
                          platform::PortableSurface surface(&state->record);
@@ -230,7 +230,7 @@ std::vector<BenchCase> portableCases() {
     addOpenCases(cases);
     addGenerateCases(cases, preset);
     addTextCases(cases, preset);
-    addPaintCase(cases, preset);
+    addPaintCase(cases, presetWaves[kRichPreset]);
     for (BenchCase& playing : playingCases()) {
         cases.push_back(std::move(playing));
     }

@@ -1,5 +1,7 @@
 // Editing the bars with the mouse: a press or a drag sets a bar's level to the
 // pointer's row, the release sends the wave to the "shape" pin.
+#include "panel_scale.h"
+#include "panel_strips.h"
 #include "wave/saturating_cast.h"
 #include "wave_editor_panel.h"
 
@@ -9,15 +11,10 @@ namespace {
 using platform::Point;
 using platform::Rect;
 
-constexpr double kPercent = 0.01;
 constexpr int32_t kPressTop = 14;          // first row below the menu strip
 constexpr int32_t kPressBottomMargin = 8;  // pixels above the bottom edge
 constexpr double kDragMargin = 12.0;       // pixels, plus half a bar width
-
-struct Scale {
-    float sx;
-    float sy;
-};
+static_assert(kPressTop >= kStripHeight, "a press on a bar never opens a menu");
 
 // The grid value that the text writer turns a field into, kept finite: the
 // pin must carry a wave that reads back as 31 finite pairs, whatever an
@@ -25,7 +22,7 @@ struct Scale {
 // left in the levels. Infinities go to the largest percent whose grid value
 // still reads back finite, NaN to the centre.
 constexpr float kLargestWrittenPercent = 1e37f;
-constexpr float kCentrePercent = 50.0f;
+constexpr float kCentrePercent = kSilentLevel;  // the centre line, and the middle across
 
 float writablePercent(float value) {
     if (!(value == value)) {
@@ -49,11 +46,6 @@ HarmonicLevels writableLevels(const HarmonicLevels& levels) {
     return copy;
 }
 
-Scale scaleOf(const ViewRecord& view) {
-    return Scale{static_cast<float>(kPercent * static_cast<double>(view.width)),
-                 static_cast<float>(kPercent * static_cast<double>(view.height))};
-}
-
 // Left and right edges shared by the press and drag rectangles.
 Rect barColumns(float sx, float position, float barWidth) {
     const double left = static_cast<double>(sx) * static_cast<double>(position);
@@ -75,9 +67,18 @@ Rect dragRect(const ViewRecord& view, float sx, float position, float barWidth) 
     return rect;
 }
 
-// A level is the pointer row in percent of the panel height.
-float levelAt(int32_t y, float sy) {
-    return static_cast<float>(y) / sy;
+using BarRect = Rect (*)(const ViewRecord& view, float sx, float position, float barWidth);
+
+// The bar on top (the highest index) whose rectangle holds the pointer;
+// kNoBar when none does.
+int32_t topmostBarAt(BarRect rectOf, const ViewRecord& view, float sx, const HarmonicLevels& levels,
+                     float barWidth, Point pointer) {
+    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
+        if (platform::pointInRect(rectOf(view, sx, levels[i].position, barWidth), pointer)) {
+            return i;
+        }
+    }
+    return kNoBar;
 }
 
 // Raised for exactly the span of the panel's own pin write.
@@ -98,48 +99,44 @@ void WaveEditorPanel::mouseDown(ViewRecord* view, int32_t, PanelPoint point) {
     if (view == nullptr) {
         return;
     }
-    const Scale scale = scaleOf(*view);
-    const Point pointer{point.x, point.y};
-    dragBar = kNoBar;
-    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(pressRect(*view, scale.sx, levels[i].position, barWidth),
-                                  pointer)) {
-            dragBar = i;
-            captureMouse(view);
-            levels[i].level = levelAt(point.y, scale.sy);
-            break;
-        }
+    const PanelScale scale = scaleOf(view->width, view->height);
+    state_.dragBar = kNoBar;
+    const int32_t bar = topmostBarAt(pressRect, *view, scale.sx, state_.levels, state_.barWidth,
+                                     Point{point.x, point.y});
+    if (bar != kNoBar) {
+        state_.dragBar = bar;
+        captureMouse(view);
+        state_.levels[bar].level = levelAt(point.y, scale.sy);
+        return;  // a bar lies below the menu strip: no menu, no command
     }
-    // A bar press lies below the menu strip, so the menu stage finds nothing.
-    showContextMenu(*view, point.x, point.y);
+    const int32_t command = showContextMenu(*view, point.x, point.y);
     if (closePending()) {
         return;  // closed while its menu was up: no command, no publish
     }
-    const PublishRequests requests = runMenuCommand();
-    publishWave(requests.write, requests.reload);
+    if (runMenuCommand(command)) {
+        publishWave();
+    }
 }
 
 void WaveEditorPanel::mouseMove(ViewRecord* view, int32_t, PanelPoint point) {
     if (view == nullptr || !mouseCaptured(view)) {
         return;
     }
-    const Scale scale = scaleOf(*view);
-    const Point pointer{point.x, point.y};
-    dragBar = kNoBar;
-    for (int32_t i = static_cast<int32_t>(kHarmonicCount) - 1; i >= 0; --i) {
-        if (platform::pointInRect(dragRect(*view, scale.sx, levels[i].position, barWidth),
-                                  pointer)) {
-            const float level = levelAt(point.y, scale.sy);
-            shownHarmonic = i;
-            shownLevel = saturatingTrunc(static_cast<double>(level));
-            dragBar = i;
-            captureMouse(view);
-            levels[i].level = level;
-            break;
-        }
-    }
-    if (dragBar == kNoBar) {
+    const PanelScale scale = scaleOf(view->width, view->height);
+    state_.dragBar = kNoBar;
+    const int32_t bar = topmostBarAt(dragRect, *view, scale.sx, state_.levels, state_.barWidth,
+                                     Point{point.x, point.y});
+    if (bar == kNoBar) {
         return;  // between bars the drag simply goes on
+    }
+    const float level = levelAt(point.y, scale.sy);
+    state_.shownHarmonic = bar;
+    state_.shownLevel = saturatingTrunc(static_cast<double>(level));
+    state_.dragBar = bar;
+    captureMouse(view);
+    state_.levels[bar].level = level;
+    if (state_.dragBar == kNoBar) {
+        return;  // a press or release that the host nested in the capture request
     }
     requestRepaint();
 }
@@ -149,10 +146,10 @@ void WaveEditorPanel::mouseUp(ViewRecord* view, int32_t, PanelPoint) {
         return;
     }
     releaseMouse(view);
-    dragBar = kNoBar;
-    const WaveText text = formatWaveText(writableLevels(levels));
+    state_.dragBar = kNoBar;
+    const WaveText text = formatWaveText(writableLevels(state_.levels));
     {
-        PublishingScope scope(publishing);
+        PublishingScope scope(state_.publishing);
         writeShapeText(text);
     }
     requestRepaint();

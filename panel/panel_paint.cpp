@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display_styles.h"
+#include "panel_scale.h"
 #include "panel_strips.h"
 #include "platform/platform_surface.h"
 #include "wave/saturating_cast.h"
@@ -20,16 +21,27 @@ using platform::rgb;
 
 constexpr Color kGridGrey = rgb(80, 80, 80);
 constexpr Color kPanelBlue = rgb(76, 90, 162);
+constexpr Color kLightBlue = rgb(126, 140, 212);
 constexpr Color kTextGrey = rgb(190, 192, 188);
 constexpr int32_t kGridPenWidth = 1;  // pixels
 
-// The gradient's two ends in 16-bit channels: panel blue at the centre line,
-// light blue (126, 140, 212) at the bar's end.
-constexpr GradientVertex kCentreShade{0, 0, 0x4C00, 0x5A00, 0xA200, 0x0000};
-constexpr GradientVertex kEndShade{0, 0, 0x7E00, 0x8C00, 0xD400, 0x0000};
+// A colour as a gradient vertex takes it: each 8-bit channel in the high
+// byte of a 16-bit one, alpha 0.
+constexpr GradientVertex shadeOf(Color color) {
+    const auto channel = [](Color c, int shift) {
+        return static_cast<uint16_t>(((c >> shift) & 0xFFu) << 8);
+    };
+    return GradientVertex{0, 0, channel(color, 0), channel(color, 8), channel(color, 16), 0x0000};
+}
 
-constexpr double kBarWidthPerPixel = 0.025;
-constexpr double kPercent = 0.01;
+// The gradient's two ends: panel blue at the centre line, light blue at the
+// bar's end.
+constexpr GradientVertex kCentreShade = shadeOf(kPanelBlue);
+constexpr GradientVertex kEndShade = shadeOf(kLightBlue);
+static_assert(kCentreShade.red == 0x4C00 && kCentreShade.green == 0x5A00 &&
+              kCentreShade.blue == 0xA200 && kCentreShade.alpha == 0);
+static_assert(kEndShade.red == 0x7E00 && kEndShade.green == 0x8C00 && kEndShade.blue == 0xD400);
+
 constexpr platform::FontSpec kFont{-10, "Terminal"};
 
 constexpr char kCaption[] = "  Wave    Edit      Mode ";
@@ -62,7 +74,7 @@ void drawInteger(DrawingSurface& surface, int32_t x, int32_t y, int32_t value) {
 
 void drawGrid(DrawingSurface& surface, int32_t w, int32_t h) {
     const int32_t top = kStripHeight;
-    const int32_t bottom = saturatingSubtract(h, kStripHeight);
+    const int32_t bottom = statusStripTop(h);
     surface.moveTo(0, h / 2);
     surface.lineTo(w, h / 2);
     surface.moveTo(w / 2, top);
@@ -98,11 +110,12 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     surface.selectObject(hostPen);
     surface.deleteObject(gridPen);
 
-    barWidth = static_cast<float>(kBarWidthPerPixel * static_cast<double>(w));
-    const float sx = static_cast<float>(kPercent * static_cast<double>(w));
-    const float sy = static_cast<float>(kPercent * static_cast<double>(h));
+    state_.barWidth = barWidthOf(w);
+    const PanelScale scale = scaleOf(w, h);
+    const float sx = scale.sx;
+    const float sy = scale.sy;
     const int32_t yc = h / 2;
-    const int32_t stripTop = saturatingSubtract(h, kStripHeight);
+    const int32_t stripTop = statusStripTop(h);
 
     platform::ObjectHandle brushA = surface.createSolidBrush(kPanelBlue);
     for (const Rect& button : kMenuButtons) {
@@ -118,19 +131,20 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
     drawText(surface, 0, 0, kCaption);
     drawText(surface, saturatingSubtract(w, kLabelsFromRight), stripTop, kStatusLabels);
     drawInteger(surface, saturatingSubtract(w, kHarmonicFromRight), stripTop,
-                saturatingAdd(shownHarmonic, 1));
+                saturatingAdd(state_.shownHarmonic, 1));
     drawInteger(surface, saturatingSubtract(w, kLevelFromRight), stripTop,
-                saturatingAdd(shownLevel, 1));
+                saturatingAdd(state_.shownLevel, 1));
 
-    const double width = static_cast<double>(barWidth);
+    const double width = static_cast<double>(state_.barWidth);
     surface.moveTo(
-        saturatingTrunc(static_cast<double>(sx) * static_cast<double>(levels[0].position) +
+        saturatingTrunc(static_cast<double>(sx) * static_cast<double>(state_.levels[0].position) +
                         (width + 1.0) * 0.5),
-        saturatingTrunc(static_cast<double>(sy) * static_cast<double>(levels[0].level) + 0.5));
+        saturatingTrunc(static_cast<double>(sy) * static_cast<double>(state_.levels[0].level) +
+                        0.5));
 
     platform::ObjectHandle brushB = surface.createSolidBrush(kPanelBlue);
     const int32_t r = saturatingTrunc(0.25 * width);
-    for (const LevelPair& pair : levels) {
+    for (const LevelPair& pair : state_.levels) {
         const int32_t xl =
             saturatingTrunc(static_cast<double>(sx) * static_cast<double>(pair.position) + 0.5);
         const int32_t yl =
@@ -139,16 +153,16 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
         const int32_t xc = saturatingTrunc(static_cast<double>(xl) + 0.5 * width);
         const Rect node{saturatingSubtract(xc, r), saturatingSubtract(yl, r), saturatingAdd(xc, r),
                         saturatingAdd(yl, r)};
-        switch (displayStyle) {
+        switch (state_.displayStyle) {
             case kGradient:
-                gradientVertices[0] = kCentreShade;
-                gradientVertices[0].x = xl;
-                gradientVertices[0].y = yc;
-                gradientVertices[1] = kEndShade;
-                gradientVertices[1].x = xr;
-                gradientVertices[1].y = yl;
-                gradientRect = platform::GradientRect{0, 1};
-                surface.gradientFillVertical(gradientVertices, 2, &gradientRect, 1);
+                state_.gradientVertices[0] = kCentreShade;
+                state_.gradientVertices[0].x = xl;
+                state_.gradientVertices[0].y = yc;
+                state_.gradientVertices[1] = kEndShade;
+                state_.gradientVertices[1].x = xr;
+                state_.gradientVertices[1].y = yl;
+                state_.gradientRect = platform::GradientRect{0, 1};
+                surface.gradientFillVertical(state_.gradientVertices, 2, &state_.gradientRect, 1);
                 break;
             case kSolid:
                 surface.fillRect(Rect{xl, yc, xr, yl}, brushB);
@@ -170,8 +184,9 @@ void WaveEditorPanel::paint(DrawingSurface& surface, const ViewRecord& view) {
         }
     }
 
-    const char* nameEnd = std::find(presetName, presetName + kPresetNameSize, '\0');
-    surface.textOut(kPresetNameX, stripTop, presetName, static_cast<int32_t>(nameEnd - presetName));
+    const char* nameEnd = std::find(state_.presetName, state_.presetName + kPresetNameSize, '\0');
+    surface.textOut(kPresetNameX, stripTop, state_.presetName,
+                    static_cast<int32_t>(nameEnd - state_.presetName));
 
     surface.selectObject(hostFont);
     surface.deleteObject(font);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/drawing_surface.h"
+#include "wave/saturating_cast.h"
 
 namespace corvane {
 
@@ -16,5 +17,10 @@ inline constexpr platform::Rect kWaveButton{0, 0, 37, kStripHeight};
 inline constexpr platform::Rect kEditButton{38, 0, 75, kStripHeight};
 inline constexpr platform::Rect kModeButton{76, 0, 112, kStripHeight};
 inline constexpr platform::Rect kMenuButtons[] = {kWaveButton, kEditButton, kModeButton};
+
+// The status strip's top row in a view of the given height.
+inline int32_t statusStripTop(int32_t height) {
+    return saturatingSubtract(height, kStripHeight);
+}
 
 }  // namespace corvane

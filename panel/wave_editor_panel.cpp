@@ -19,11 +19,10 @@ WaveEditorPanel::WaveEditorPanel(HostCallback callback, int32_t hostValue)
 WaveEditorPanel::~WaveEditorPanel() = default;
 
 void WaveEditorPanel::open(bool flag) {
-    undoAvailable = 0;
-    displayStyle = kGradient;
-    menuCommand = 0;
-    barWidth = kInitialBarWidth;
-    std::strcpy(presetName, "Sine");
+    state_.undoAvailable = 0;
+    state_.displayStyle = kGradient;
+    state_.barWidth = kInitialBarWidth;
+    std::strcpy(state_.presetName, "Sine");
     ensureSavedWaveFile();
     EditorModuleBase::open(flag);
     syncFromShapePin();
@@ -52,10 +51,10 @@ void WaveEditorPanel::syncFromShapePin() {
         writeShapeText(defaultWaveText);
         return;
     }
-    if (publishing != 0) {
+    if (state_.publishing != 0) {
         return;  // our own text on its way out
     }
-    parseWaveText(levels, text);
+    parseWaveText(state_.levels, text);
     requestRepaint();
 }
 

@@ -5,27 +5,21 @@
 #include <cstdint>
 
 #include "module/editor_module_base.h"
-#include "panel/display_styles.h"
+#include "panel/panel_state.h"
 #include "platform/drawing_surface.h"
 #include "platform/menu_system.h"
-#include "wave/harmonic_levels.h"
 #include "wave/wave_text.h"
 
 namespace corvane {
 
-// What a menu command asks of publishWave after it ran.
-struct PublishRequests {
-    bool write = false;   // writeScratchWave
-    bool reload = false;  // reloadScratchWave
-};
+namespace testing {
+class PanelAccess;
+}
 
 class WaveEditorPanel : public EditorModuleBase {
   public:
-    static constexpr int32_t kPanelWidth = 150;      // pixels, asked of the host
-    static constexpr int32_t kPanelHeight = 100;     // pixels
-    static constexpr float kInitialBarWidth = 6.0f;  // pixels, until the first paint
-    static constexpr int32_t kPresetNameSize = 24;   // bytes with the NUL
-    static constexpr int32_t kNoBar = -1;
+    static constexpr int32_t kPanelWidth = 150;   // pixels, asked of the host
+    static constexpr int32_t kPanelHeight = 100;  // pixels
 
     WaveEditorPanel(HostCallback callback, int32_t hostValue);
     ~WaveEditorPanel() override;
@@ -41,6 +35,27 @@ class WaveEditorPanel : public EditorModuleBase {
     // Draws the whole face; allocates nothing. Sets barWidth.
     void paint(platform::DrawingSurface& surface, const ViewRecord& view);
 
+    // The menu stages of mouseDown, over the functions of panel/menus/: show
+    // the pop-up for a click in the menu strip and return the chosen id,
+    // menu_id::kDismissed when no menu was shown or none was chosen; then run
+    // that command.
+    int32_t showContextMenu(ViewRecord& view, int32_t x, int32_t y);
+    // The same with the given menus in place of this build's own.
+    int32_t showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
+    // True when the command changed the levels or the style, which are then
+    // to be published.
+    bool runMenuCommand(int32_t command);
+    // Sends a preset's text on the "shape" pin and takes it into levels.
+    void loadPreset(int32_t loadId);
+    // Sends levels to the oscillator by way of the scratch file: the write
+    // step, then the reload step with the text the write step produced.
+    // Returns whether the file gave that text back.
+    bool publishWave();
+
+  private:
+    // The tests' view of the state and of the two publish steps.
+    friend class testing::PanelAccess;
+
     void requestRepaint();
     WaveText readShapeText();
     void writeShapeText(const WaveText& text);
@@ -54,34 +69,11 @@ class WaveEditorPanel : public EditorModuleBase {
     // Reads the scratch file's first line back. The pin and levels get
     // ownText, the text this panel's write step produced, never what the file
     // holds: a failed write or read, or a file that another panel rewrote in
-    // between, cannot change the wave. Without ownText nothing is published.
-    // Returns whether the file gave back ownText.
-    bool reloadScratchWave(const WaveText* ownText);
-    void publishWave(bool write, bool reload);
+    // between, cannot change the wave. Returns whether the file gave back
+    // ownText.
+    bool reloadScratchWave(const WaveText& ownText);
 
-    // The menu stages of mouseDown (panel/menus/): show the pop-up for a click
-    // in the menu strip and leave the chosen id in menuCommand; then run it.
-    void showContextMenu(ViewRecord& view, int32_t x, int32_t y);
-    // The same with the given menus in place of this build's own.
-    void showContextMenu(platform::MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y);
-    PublishRequests runMenuCommand();
-    // Sends a preset's text on the "shape" pin and takes it into levels.
-    void loadPreset(int32_t loadId);
-
-    // Panel state, in this order after the base's members.
-    HarmonicLevels levels{};
-    int32_t dragBar = kNoBar;           // bar hit by the latest press or move
-    uint8_t publishing = 0;             // 1 while the panel sets the pin itself
-    int32_t menuCommand = 0;            // id left by the last pop-up menu
-    float barWidth = kInitialBarWidth;  // pixels; every paint sets it
-    char presetName[kPresetNameSize] = "Sine";
-    int32_t undoAvailable = 0;
-    int32_t displayStyle = kGradient;  // a DisplayStyle
-    float undoLevels[kHarmonicCount] = {};
-    int32_t shownHarmonic = 0;  // drawn plus 1
-    int32_t shownLevel = 0;     // drawn plus 1
-    platform::GradientVertex gradientVertices[2] = {};
-    platform::GradientRect gradientRect = {};
+    PanelState state_;
 };
 
 }  // namespace corvane

@@ -61,34 +61,23 @@ void WaveEditorPanel::ensureSavedWaveFile() {
 WaveText WaveEditorPanel::writeScratchWave() {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
-    streamWaveText(stream, levels);
+    streamWaveText(stream, state_.levels);
     WaveText text = stream.str();
     writeTextFile(kScratchWaveFileName, text);
     return text;
 }
 
-bool WaveEditorPanel::reloadScratchWave(const WaveText* ownText) {
+bool WaveEditorPanel::reloadScratchWave(const WaveText& ownText) {
     WaveText readBack;
     const bool opened = readFirstLine(kScratchWaveFileName, readBack);
-    if (ownText == nullptr) {
-        return false;
-    }
     // Not guarded by publishing: the host's echo parses the same text again.
-    writeShapeText(*ownText);
-    parseWaveText(levels, *ownText);
-    return opened && readBack == *ownText;
+    writeShapeText(ownText);
+    parseWaveText(state_.levels, ownText);
+    return opened && readBack == ownText;
 }
 
-void WaveEditorPanel::publishWave(bool write, bool reload) {
-    // A reload without a write in the same publish has no text of this
-    // panel's to hand on, so it publishes nothing.
-    WaveText ownText;
-    if (write) {
-        ownText = writeScratchWave();
-    }
-    if (reload) {
-        reloadScratchWave(write ? &ownText : nullptr);
-    }
+bool WaveEditorPanel::publishWave() {
+    return reloadScratchWave(writeScratchWave());
 }
 
 }  // namespace corvane

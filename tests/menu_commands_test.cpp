@@ -1,5 +1,5 @@
 // The Edit and Mode commands: their arithmetic on the levels as it stands
-// before publishing, what each asks of publishWave, and what publishing leaves.
+// before publishing, whether each asks for publishWave, and what publishing leaves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "panel/wave_editor_panel.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -84,21 +85,17 @@ class CommandArithmetic : public ::testing::TestWithParam<CommandCase> {
 TEST_P(CommandArithmetic, ChangesTheLevelsOnly) {
     const CommandCase& row = GetParam();
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i] = LevelPair{oddPosition(i), row.input[i]};
+        testing::panelState(panel).levels[i] = LevelPair{oddPosition(i), row.input[i]};
     }
-    panel.menuCommand = row.id;
-    const PublishRequests requests = panel.runMenuCommand();
-
-    EXPECT_TRUE(requests.write && requests.reload);
-    EXPECT_EQ(panel.menuCommand, 0);
+    EXPECT_TRUE(panel.runMenuCommand(row.id));
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(panel.levels[i].position, oddPosition(i)) << "pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].position, oddPosition(i)) << "pair " << i;
         if (!row.expected.empty()) {
-            EXPECT_EQ(panel.levels[i].level, row.expected[i]) << "pair " << i;
+            EXPECT_EQ(testing::panelState(panel).levels[i].level, row.expected[i]) << "pair " << i;
         }
     }
     for (const Check& check : row.checks) {
-        const float level = panel.levels[check.index].level;
+        const float level = testing::panelState(panel).levels[check.index].level;
         if (check.tolerance == 0.0f) {
             EXPECT_EQ(level, check.expected) << "pair " << check.index;
         } else {
@@ -186,20 +183,19 @@ TEST(CommandArithmetic, InvertAllTwiceGivesTheLevelsBack) {
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     const Levels start = padded({0.0f, 12.34f, 49.99f, 50.0f, 50.01f, 87.6f, 100.0f, 33.3f});
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i].level = start[i];
+        testing::panelState(panel).levels[i].level = start[i];
     }
     for (int time = 0; time < 2; ++time) {
-        panel.menuCommand = 510;
-        panel.runMenuCommand();
+        panel.runMenuCommand(510);
     }
     // 100 - level rounds to single precision twice: back to within an ulp.
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_FLOAT_EQ(panel.levels[i].level, start[i]) << "pair " << i;
+        EXPECT_FLOAT_EQ(testing::panelState(panel).levels[i].level, start[i]) << "pair " << i;
     }
-    EXPECT_EQ(panel.levels[3].level, 50.0f);
+    EXPECT_EQ(testing::panelState(panel).levels[3].level, 50.0f);
 }
 
-// What runMenuCommand asks of publishWave and whether it takes the snapshot.
+// Whether runMenuCommand asks for publishWave and whether it takes the snapshot.
 struct RequestCase {
     int32_t id;
     bool publishes;
@@ -208,22 +204,18 @@ struct RequestCase {
 
 class CommandRequests : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(CommandRequests, BothStepsForLevelAndStyleCommandsOnly) {
+TEST_P(CommandRequests, PublishForLevelAndStyleCommandsOnly) {
     const RequestCase& row = GetParam();
     FakeEditorHost host;
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i].level = static_cast<float>(10 + i);
+        testing::panelState(panel).levels[i].level = static_cast<float>(10 + i);
     }
-    panel.menuCommand = row.id;
-    const PublishRequests requests = panel.runMenuCommand();
-    EXPECT_EQ(requests.write, row.publishes) << "id " << row.id;
-    EXPECT_EQ(requests.reload, row.publishes) << "id " << row.id;
-    EXPECT_EQ(panel.undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
+    EXPECT_EQ(panel.runMenuCommand(row.id), row.publishes) << "id " << row.id;
+    EXPECT_EQ(testing::panelState(panel).undoAvailable, row.snapshot ? 1 : 0) << "id " << row.id;
     if (row.snapshot) {
-        EXPECT_EQ(panel.undoLevels[30], 40.0f) << "id " << row.id;
+        EXPECT_EQ(testing::panelState(panel).undoLevels[30], 40.0f) << "id " << row.id;
     }
-    EXPECT_EQ(panel.menuCommand, 0) << "id " << row.id;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,9 +233,8 @@ TEST(CommandRequests, DisplayStylesSetTheStyleAndAskForARepaint) {
     WaveEditorPanel panel{FakeEditorHost::callback(), 0};
     for (int32_t style = 5; style >= 1; --style) {
         host.calls.clear();
-        panel.menuCommand = 699 + style;
-        panel.runMenuCommand();
-        EXPECT_EQ(panel.displayStyle, style);
+        panel.runMenuCommand(699 + style);
+        EXPECT_EQ(testing::panelState(panel).displayStyle, style);
         EXPECT_EQ(host.requests(), std::vector<int32_t>{kEditorRequestRepaint});
     }
 }
@@ -271,13 +262,13 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
     // Levels off the two-decimal steps, bars off the grid, and a snapshot
     // for the undo to restore.
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        panel.levels[i] = LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
-        panel.undoLevels[i] = 91.234f - 2.5f * i;
+        testing::panelState(panel).levels[i] =
+            LevelPair{2.0f + 3.0f * static_cast<float>(i), 7.777f + 2.9f * i};
+        testing::panelState(panel).undoLevels[i] = 91.234f - 2.5f * i;
     }
-    panel.menuCommand = id;
-    const PublishRequests requests = panel.runMenuCommand();
-    const HarmonicLevels result = panel.levels;
-    panel.publishWave(requests.write, requests.reload);
+    ASSERT_TRUE(panel.runMenuCommand(id));
+    const HarmonicLevels result = testing::panelState(panel).levels;
+    panel.publishWave();
 
     std::ostringstream written;
     streamWaveText(written, result);
@@ -286,11 +277,15 @@ TEST_P(CommandPublish, LeavesTheWrittenTextEverywhere) {
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), written.str()) << "id " << id;
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{written.str()}) << "id " << id;
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(panel.levels[i].level, reloaded[i].level) << "id " << id << " pair " << i;
-        EXPECT_EQ(panel.levels[i].position, reloaded[i].position) << "id " << id << " pair " << i;
-        EXPECT_NEAR(panel.levels[i].position, gridPosition(i), 1e-4f) << "pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].level, reloaded[i].level)
+            << "id " << id << " pair " << i;
+        EXPECT_EQ(testing::panelState(panel).levels[i].position, reloaded[i].position)
+            << "id " << id << " pair " << i;
+        EXPECT_NEAR(testing::panelState(panel).levels[i].position, gridPosition(i), 1e-4f)
+            << "pair " << i;
         // Two decimals of y are a tenth of a level.
-        const double tenths = static_cast<double>(panel.levels[i].level) * 10.0;
+        const double tenths =
+            static_cast<double>(testing::panelState(panel).levels[i].level) * 10.0;
         EXPECT_NEAR(tenths, std::round(tenths), 1e-3) << "id " << id << " pair " << i;
     }
 }

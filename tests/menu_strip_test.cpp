@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -55,12 +56,12 @@ TEST_P(MenuStripClicks, AskTheHostAndOpenTheButtonsMenu) {
     rig.window.answer = sign.answer != 0 ? sign.answer : 21;
     rig.host.calls.clear();
 
-    rig.panel.showContextMenu(rig.menus, rig.view, row.x, row.y);
+    const int32_t chosen = rig.panel.showContextMenu(rig.menus, rig.view, row.x, row.y);
 
     if (row.opens == Opens::outsideStrip) {
         EXPECT_TRUE(rig.host.calls.empty()) << describe(row);
         EXPECT_TRUE(rig.window.menus.empty()) << describe(row);
-        EXPECT_EQ(rig.panel.menuCommand, 0) << describe(row);
+        EXPECT_EQ(chosen, 0) << describe(row);
         return;
     }
     // Owner search outward from the panel's view, then the screen point.
@@ -79,7 +80,7 @@ TEST_P(MenuStripClicks, AskTheHostAndOpenTheButtonsMenu) {
 
     if (row.opens == Opens::nothing) {
         EXPECT_TRUE(rig.window.menus.empty()) << describe(row);
-        EXPECT_EQ(rig.panel.menuCommand, 0) << describe(row);
+        EXPECT_EQ(chosen, 0) << describe(row);
         return;
     }
     ASSERT_EQ(rig.window.menus.size(), 1u) << describe(row);
@@ -87,7 +88,7 @@ TEST_P(MenuStripClicks, AskTheHostAndOpenTheButtonsMenu) {
     EXPECT_EQ(rig.window.hostCallsBefore[0], expected.size()) << "tracked after request 29";
     EXPECT_EQ(rig.window.points[0].x, row.x + rig.menuHost.screenOffset.x);
     EXPECT_EQ(rig.window.points[0].y, row.y + rig.menuHost.screenOffset.y);
-    EXPECT_EQ(rig.panel.menuCommand, sign.answer) << describe(row);
+    EXPECT_EQ(chosen, sign.answer) << describe(row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +130,8 @@ TEST_P(OwnerSearch, StopsAtTheFirstWindowWithinSixtyFourSteps) {
     rig.window.answer = 500;
     rig.host.calls.clear();
 
-    rig.panel.showContextMenu(rig.menus, rig.view, testing::kEditButton.x, testing::kEditButton.y);
+    const int32_t chosen = rig.panel.showContextMenu(rig.menus, rig.view, testing::kEditButton.x,
+                                                     testing::kEditButton.y);
 
     const bool found = ownerDepth > 0 && ownerDepth <= kBound;
     const int steps = found ? ownerDepth : kBound;
@@ -142,21 +144,23 @@ TEST_P(OwnerSearch, StopsAtTheFirstWindowWithinSixtyFourSteps) {
     }
     EXPECT_EQ(rig.host.calls.back().request, kEditorRequestToScreen);
     EXPECT_EQ(rig.window.menus.size(), found ? 1u : 0u);
-    EXPECT_EQ(rig.panel.menuCommand, found ? 500 : 0);
+    EXPECT_EQ(chosen, found ? 500 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, OwnerSearch, ::testing::Values(1, 2, 64, 65, 0));
 
-TEST(MenuStrip, DismissingStoresZeroAndAnIdThatChangesNothingIsStored) {
+TEST(MenuStrip, DismissingGivesZeroAndAnIdThatChangesNothingIsGiven) {
     MenuRig rig;
     rig.window.answer = 0;
-    rig.panel.showContextMenu(rig.menus, rig.view, testing::kModeButton.x, testing::kModeButton.y);
+    const int32_t chosen = rig.panel.showContextMenu(rig.menus, rig.view, testing::kModeButton.x,
+                                                     testing::kModeButton.y);
     EXPECT_EQ(rig.window.menus.size(), 1u);
-    EXPECT_EQ(rig.panel.menuCommand, 0);
+    EXPECT_EQ(chosen, 0);
 
     rig.window.answer = 700;  // the style that is already current
-    rig.panel.showContextMenu(rig.menus, rig.view, testing::kModeButton.x, testing::kModeButton.y);
-    EXPECT_EQ(rig.panel.menuCommand, 700);
+    EXPECT_EQ(rig.panel.showContextMenu(rig.menus, rig.view, testing::kModeButton.x,
+                                        testing::kModeButton.y),
+              700);
 }
 
 // Forwards to the portable menus and writes down the tracking and the
@@ -227,8 +231,7 @@ TEST_F(MenuMouseDown, RunsTheChosenCommandAndPublishesIt) {
     ASSERT_EQ(rig.window.menus.size(), 1u);
     EXPECT_EQ(rig.host.textsSet(), std::vector<std::string>{allSilent});
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), allSilent);
-    EXPECT_EQ(rig.panel.menuCommand, 0);
-    EXPECT_EQ(rig.panel.undoAvailable, 1);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 1);
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -101,7 +102,7 @@ class MenuDisplayStyles : public MenuTrees, public ::testing::WithParamInterface
 TEST_P(MenuDisplayStyles, OnlyTheCurrentStyleIsChecked) {
     const StyleCase& row = GetParam();
     rig.click(kModeButton, 699 + row.style);
-    ASSERT_EQ(rig.panel.displayStyle, row.style);
+    ASSERT_EQ(testing::panelState(rig.panel).displayStyle, row.style);
 
     const char* captions[] = {"Gradient", "Solid", "Nodes", "Lines", row.lastCaption};
     SeenMenu display;
@@ -131,11 +132,11 @@ TEST_F(MenuTrees, IdsThatCannotBeChosenCountAsDismissed) {
     for (const Case& row : cases) {
         rig.host.calls.clear();
         rig.window.answer = row.answer;
-        rig.panel.showContextMenu(rig.menus, rig.view, row.button.x, row.button.y);
-        EXPECT_EQ(rig.panel.menuCommand, 0) << "answer " << row.answer;
-        const PublishRequests requests = rig.panel.runMenuCommand();
-        EXPECT_FALSE(requests.write || requests.reload) << "answer " << row.answer;
-        EXPECT_EQ(rig.panel.undoAvailable, 0) << "answer " << row.answer;
+        const int32_t chosen =
+            rig.panel.showContextMenu(rig.menus, rig.view, row.button.x, row.button.y);
+        EXPECT_EQ(chosen, 0) << "answer " << row.answer;
+        EXPECT_FALSE(rig.panel.runMenuCommand(chosen)) << "answer " << row.answer;
+        EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 0) << "answer " << row.answer;
     }
     EXPECT_FALSE(exists("CorvaneTemp.qul"));
 }

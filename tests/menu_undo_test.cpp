@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -34,23 +35,25 @@ class MenuUndo : public testing::ScratchDirectoryTest {
         ScratchDirectoryTest::SetUp();
         rig.panel.open(true);
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            rig.panel.levels[i] = LevelPair{5.0f + 3.0f * static_cast<float>(i),
-                                            12.5f + 2.25f * static_cast<float>(i)};
+            testing::panelState(rig.panel).levels[i] = LevelPair{
+                5.0f + 3.0f * static_cast<float>(i), 12.5f + 2.25f * static_cast<float>(i)};
         }
-        before = rig.panel.levels;
+        before = testing::panelState(rig.panel).levels;
         rig.host.calls.clear();
     }
 
     void expectLevels(const HarmonicLevels& expected, const char* when) {
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            EXPECT_EQ(rig.panel.levels[i].level, expected[i].level) << when << ", pair " << i;
+            EXPECT_EQ(testing::panelState(rig.panel).levels[i].level, expected[i].level)
+                << when << ", pair " << i;
         }
     }
 
     void expectSnapshotOf(const HarmonicLevels& levels, const char* when) {
-        EXPECT_EQ(rig.panel.undoAvailable, 1) << when;
+        EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 1) << when;
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            EXPECT_EQ(rig.panel.undoLevels[i], levels[i].level) << when << ", pair " << i;
+            EXPECT_EQ(testing::panelState(rig.panel).undoLevels[i], levels[i].level)
+                << when << ", pair " << i;
         }
     }
 
@@ -66,7 +69,7 @@ class MenuUndo : public testing::ScratchDirectoryTest {
 TEST_F(MenuUndo, IsNotOfferedBeforeTheFirstCommandAboveIt) {
     rig.click(kEditButton, kUndo);
     EXPECT_EQ(rig.lastMenu().front().flags, 0x0001u);
-    EXPECT_EQ(rig.panel.undoAvailable, 0);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 0);
     expectLevels(before, "after the grayed undo");
     EXPECT_TRUE(rig.host.textsSet().empty());
     EXPECT_FALSE(exists("CorvaneTemp.qul"));
@@ -75,7 +78,7 @@ TEST_F(MenuUndo, IsNotOfferedBeforeTheFirstCommandAboveIt) {
 TEST_F(MenuUndo, BringsBackTheLevelsBeforeTheCommandAsOftenAsAsked) {
     rig.click(kEditButton, 510);
     expectSnapshotOf(before, "after Invert All");
-    EXPECT_NE(rig.panel.levels[0].level, published(before)[0].level);
+    EXPECT_NE(testing::panelState(rig.panel).levels[0].level, published(before)[0].level);
 
     rig.click(kEditButton, kUndo);
     expectLevels(published(before), "after the first undo");
@@ -90,7 +93,7 @@ TEST_F(MenuUndo, DiscardsADragMadeSinceTheCommand) {
     // Bar 0 spans columns 7 to 12 on a panel of 150 pixels.
     send(kEditorMouseDown, 8, 30);
     send(kEditorMouseUp, 8, 30);
-    ASSERT_EQ(rig.panel.levels[0].level, 30.0f);
+    ASSERT_EQ(testing::panelState(rig.panel).levels[0].level, 30.0f);
 
     rig.click(kEditButton, kUndo);
     expectLevels(published(before), "after the undo");
@@ -99,7 +102,7 @@ TEST_F(MenuUndo, DiscardsADragMadeSinceTheCommand) {
 TEST_F(MenuUndo, DiscardsAPresetChosenSinceTheCommand) {
     rig.click(kEditButton, 500);
     rig.click(kWaveButton, 21);
-    ASSERT_STREQ(rig.panel.presetName, "Saw 1");
+    ASSERT_STREQ(testing::panelState(rig.panel).presetName, "Saw 1");
     expectSnapshotOf(before, "after the preset");
 
     rig.click(kEditButton, kUndo);
@@ -109,12 +112,12 @@ TEST_F(MenuUndo, DiscardsAPresetChosenSinceTheCommand) {
 TEST_F(MenuUndo, AfterADisplayStyleChangesNothing) {
     rig.click(kModeButton, 703);
     expectSnapshotOf(before, "after Lines");
-    const HarmonicLevels afterStyle = rig.panel.levels;
+    const HarmonicLevels afterStyle = testing::panelState(rig.panel).levels;
     expectLevels(published(before), "after Lines");
 
     rig.click(kEditButton, kUndo);
     expectLevels(afterStyle, "after the undo");
-    EXPECT_EQ(rig.panel.displayStyle, 4);
+    EXPECT_EQ(testing::panelState(rig.panel).displayStyle, 4);
 }
 
 TEST_F(MenuUndo, ChoosingTheCurrentStyleStillSnapshotsRepaintsAndPublishes) {
@@ -122,12 +125,12 @@ TEST_F(MenuUndo, ChoosingTheCurrentStyleStillSnapshotsRepaintsAndPublishes) {
     // A drag after it, so that the second snapshot shows.
     send(kEditorMouseDown, 8, 30);
     send(kEditorMouseUp, 8, 30);
-    const HarmonicLevels dragged = rig.panel.levels;
+    const HarmonicLevels dragged = testing::panelState(rig.panel).levels;
     std::remove("CorvaneTemp.qul");
     rig.host.calls.clear();
 
     rig.click(kModeButton, 702);
-    EXPECT_EQ(rig.panel.displayStyle, 3);
+    EXPECT_EQ(testing::panelState(rig.panel).displayStyle, 3);
     expectSnapshotOf(dragged, "after Nodes again");
     EXPECT_EQ(rig.host.count(kEditorRequestRepaint), 1);
     std::ostringstream text;

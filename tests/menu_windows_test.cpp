@@ -22,6 +22,7 @@
 
 #include "panel/menus/preset_waves.h"
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -283,25 +284,25 @@ TEST_F(RealMenus, EditHarmonicsResetAllSendsTheSilentWave) {
         "(-1.5,0)(-1.2,0)(-0.9,0)(-0.6,0)(-0.3,0)(0,0)(0.29,0)(0.59,0)(0.89,0)(1.19,0)(1.49,0)"
         "(1.79,0)(2.09,0)(2.39,0)(2.69,0)(2.99,0)(3.29,0)(3.59,0)(3.89,0)(4.19,0)(4.49,0)";
     EXPECT_EQ(rig.host.textsSet(), std::vector<std::string>{allSilent});
-    EXPECT_EQ(rig.panel.undoAvailable, 1);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 1);
 }
 
 TEST_F(RealMenus, WaveDigitalOneSendsThePreset) {
     clickAndChoose(testing::kWaveButton, {0, 0});
     EXPECT_EQ(rig.host.textsSet(),
               std::vector<std::string>{presetWaveText(*findPresetByCommand(50))});
-    EXPECT_STREQ(rig.panel.presetName, "Digital 1");
+    EXPECT_STREQ(testing::panelState(rig.panel).presetName, "Digital 1");
 }
 
 TEST_F(RealMenus, WaveSineSendsTheDefaultWave) {
     clickAndChoose(testing::kWaveButton, {1});
     EXPECT_EQ(rig.host.textsSet(), std::vector<std::string>{defaultWaveText});
-    EXPECT_STREQ(rig.panel.presetName, "Sine");
+    EXPECT_STREQ(testing::panelState(rig.panel).presetName, "Sine");
 }
 
 TEST_F(RealMenus, ModeDisplaySolidChangesTheStyle) {
     clickAndChoose(testing::kModeButton, {2, 1});
-    EXPECT_EQ(rig.panel.displayStyle, 2);
+    EXPECT_EQ(testing::panelState(rig.panel).displayStyle, 2);
     EXPECT_EQ(rig.host.textsSet().size(), 1u);
 }
 
@@ -346,9 +347,8 @@ TEST_F(RealMenus, AClosedPanelRunsNoCommandAfterItsMenu) {
 
 TEST_F(RealMenus, EscapeDismissesTheMenu) {
     clickAndChoose(testing::kEditButton, {});
-    EXPECT_EQ(rig.panel.menuCommand, 0);
     EXPECT_TRUE(rig.host.textsSet().empty());
-    EXPECT_EQ(rig.panel.undoAvailable, 0);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "panel/wave_editor_panel.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/surface_compare.h"
 #include "wave/wave_text.h"
 
@@ -93,8 +94,8 @@ TEST(PanelCrossCheck, GdiAndPortableAgreeOutsideText) {
             for (int32_t style = 1; style <= 5; ++style) {
                 FakeEditorHost host;
                 WaveEditorPanel panel{FakeEditorHost::callback(), 0};
-                parseWaveText(panel.levels, wave.text);
-                panel.displayStyle = style;
+                parseWaveText(testing::panelState(panel).levels, wave.text);
+                testing::panelState(panel).displayStyle = style;
                 const ViewRecord view{size.width, size.height, 0};
 
                 SurfaceSetup setup;

@@ -18,6 +18,7 @@
 #include "panel/wave_editor_panel.h"
 #include "panel/wave_files.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 #ifndef _WIN32
@@ -152,13 +153,13 @@ TEST_P(PanelHostileDirectory, FollowsNoLinkWaitsOnNothingAndKeepsTheWave) {
     // so that a wait on the FIFO shows as a timeout here.
     std::packaged_task<void()> work([&] {
         panel.open(true);
-        panel.levels[0].level = 20.0f;
-        panel.levels[1].level = 70.0f;
+        testing::panelState(panel).levels[0].level = 20.0f;
+        testing::panelState(panel).levels[1].level = 70.0f;
         std::ostringstream stream;
-        streamWaveText(stream, panel.levels);
+        streamWaveText(stream, testing::panelState(panel).levels);
         ownText = stream.str();
         host.calls.clear();
-        panel.publishWave(true, true);
+        panel.publishWave();
     });
     std::future<void> done = work.get_future();
     std::thread worker(std::move(work));
@@ -185,8 +186,8 @@ TEST_P(PanelHostileDirectory, FollowsNoLinkWaitsOnNothingAndKeepsTheWave) {
 
     // The wave being edited reaches the pin and stays in the panel.
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
-    EXPECT_FLOAT_EQ(panel.levels[0].level, 20.0f);
-    EXPECT_NEAR(panel.levels[1].level, 69.9f, 1e-4f);
+    EXPECT_FLOAT_EQ(testing::panelState(panel).levels[0].level, 20.0f);
+    EXPECT_NEAR(testing::panelState(panel).levels[1].level, 69.9f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, PanelHostileDirectory,

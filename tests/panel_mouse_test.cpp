@@ -7,6 +7,7 @@
 
 #include "panel/wave_editor_panel.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/recording_surface.h"
 
 namespace corvane {
@@ -23,8 +24,8 @@ class PanelMouse : public ::testing::Test {
         // trunc(1.5 * (5 + 3i)), so bar 0 spans columns 7..10 after the first
         // paint and 7..12 before it, where bar 1 starts at 12.
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            panel.levels[i].position = 5.0f + 3.0f * static_cast<float>(i);
-            panel.levels[i].level = kUnset;
+            testing::panelState(panel).levels[i].position = 5.0f + 3.0f * static_cast<float>(i);
+            testing::panelState(panel).levels[i].level = kUnset;
         }
         host.calls.clear();
     }
@@ -32,7 +33,7 @@ class PanelMouse : public ::testing::Test {
     void firstPaint() {
         testing::RecordingSurface surface;
         panel.paint(surface, view);
-        ASSERT_EQ(panel.barWidth, 3.75f);
+        ASSERT_EQ(testing::panelState(panel).barWidth, 3.75f);
     }
 
     CorvaneWord send(int32_t opcode, int32_t x, int32_t y) {
@@ -44,7 +45,7 @@ class PanelMouse : public ::testing::Test {
     std::vector<int> changedBars() const {
         std::vector<int> changed;
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            if (panel.levels[i].level != kUnset) {
+            if (testing::panelState(panel).levels[i].level != kUnset) {
                 changed.push_back(static_cast<int>(i));
             }
         }
@@ -78,7 +79,7 @@ TEST_P(PanelPress, SetsTheTopmostBarUnderThePointer) {
     host.calls.clear();
     EXPECT_EQ(send(kEditorMouseDown, row.x, row.y), 0);
 
-    EXPECT_EQ(panel.dragBar, row.bar) << describe(row);
+    EXPECT_EQ(testing::panelState(panel).dragBar, row.bar) << describe(row);
     if (row.bar < 0) {
         EXPECT_TRUE(changedBars().empty()) << describe(row);
         // A press in the menu strip asks the host for a menu owner; no other
@@ -92,7 +93,8 @@ TEST_P(PanelPress, SetsTheTopmostBarUnderThePointer) {
         return;
     }
     EXPECT_EQ(changedBars(), std::vector<int>{row.bar}) << describe(row);
-    EXPECT_EQ(panel.levels[row.bar].level, static_cast<float>(row.y)) << describe(row);
+    EXPECT_EQ(testing::panelState(panel).levels[row.bar].level, static_cast<float>(row.y))
+        << describe(row);
     ASSERT_EQ(host.requests(), std::vector<int32_t>{kEditorRequestCapture}) << describe(row);
     EXPECT_EQ(host.calls[0].c, &view);
 }
@@ -120,16 +122,17 @@ TEST_P(PanelDrag, MovesSetTheBarUnderThePointer) {
     host.calls.clear();
     EXPECT_EQ(send(kEditorMouseMove, row.x, row.y), 0);
 
-    EXPECT_EQ(panel.dragBar, row.bar) << describe(row);
+    EXPECT_EQ(testing::panelState(panel).dragBar, row.bar) << describe(row);
     if (row.bar < 0) {
         EXPECT_TRUE(changedBars().empty()) << describe(row);
         EXPECT_EQ(host.requests(), std::vector<int32_t>{kEditorRequestIsCaptured});
         return;
     }
     EXPECT_EQ(changedBars(), std::vector<int>{row.bar}) << describe(row);
-    EXPECT_EQ(panel.levels[row.bar].level, static_cast<float>(row.y)) << describe(row);
-    EXPECT_EQ(panel.shownHarmonic, row.bar) << describe(row);
-    EXPECT_EQ(panel.shownLevel, row.y) << describe(row);
+    EXPECT_EQ(testing::panelState(panel).levels[row.bar].level, static_cast<float>(row.y))
+        << describe(row);
+    EXPECT_EQ(testing::panelState(panel).shownHarmonic, row.bar) << describe(row);
+    EXPECT_EQ(testing::panelState(panel).shownLevel, row.y) << describe(row);
     const std::vector<int32_t> expected{kEditorRequestIsCaptured, kEditorRequestCapture,
                                         kEditorRequestRepaint};
     EXPECT_EQ(host.requests(), expected) << describe(row);
@@ -148,16 +151,17 @@ TEST_F(PanelMouse, ASweepSetsOnlyTheBarsItLandsOnAndGoesOnOverGaps) {
     firstPaint();
     send(kEditorMouseDown, 8, 40);   // bar 0
     send(kEditorMouseMove, 11, 60);  // gap: nothing
-    EXPECT_EQ(panel.dragBar, -1);
+    EXPECT_EQ(testing::panelState(panel).dragBar, -1);
     send(kEditorMouseMove, 31, 20);  // bar 5 spans 30..32
     send(kEditorMouseMove, 53, 70);  // bar 10 spans 52..55
     EXPECT_EQ(changedBars(), (std::vector<int>{0, 5, 10}));
-    EXPECT_EQ(panel.levels[0].level, 40.0f);
-    EXPECT_EQ(panel.levels[5].level, 20.0f);
-    EXPECT_EQ(panel.levels[10].level, 70.0f);
+    EXPECT_EQ(testing::panelState(panel).levels[0].level, 40.0f);
+    EXPECT_EQ(testing::panelState(panel).levels[5].level, 20.0f);
+    EXPECT_EQ(testing::panelState(panel).levels[10].level, 70.0f);
     EXPECT_EQ(host.count(kEditorRequestRepaint), 2) << "the gap asked for none";
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(panel.levels[i].position, 5.0f + 3.0f * static_cast<float>(i));
+        EXPECT_EQ(testing::panelState(panel).levels[i].position,
+                  5.0f + 3.0f * static_cast<float>(i));
     }
 }
 
@@ -178,7 +182,9 @@ TEST_F(PanelMouse, ReleaseSendsTheFormattedWaveMarkedAsOwn) {
     send(kEditorMouseMove, 13, 70);  // bar 1 to level 70
     host.echoPinChange = true;
     std::vector<int> publishingSeen;
-    host.duringSetPinText = [&] { publishingSeen.push_back(panel.publishing); };
+    host.duringSetPinText = [&] {
+        publishingSeen.push_back(testing::panelState(panel).publishing);
+    };
     host.calls.clear();
 
     send(kEditorMouseUp, 200, 200);  // where it lets go does not matter
@@ -187,15 +193,15 @@ TEST_F(PanelMouse, ReleaseSendsTheFormattedWaveMarkedAsOwn) {
     const std::string expected = "(-4.5,3.0)(-4.2,-2.0)" + tail;
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{expected});
     EXPECT_EQ(publishingSeen, std::vector<int>{1});
-    EXPECT_EQ(panel.publishing, 0);
-    EXPECT_EQ(panel.dragBar, -1);
+    EXPECT_EQ(testing::panelState(panel).publishing, 0);
+    EXPECT_EQ(testing::panelState(panel).dragBar, -1);
     EXPECT_FALSE(host.captured);
     // The echo inside request 6 re-read the pin and stopped there.
     const std::vector<int32_t> requests{kEditorRequestIsCaptured, kEditorRequestRelease,
                                         kEditorRequestSetPinText, kEditorRequestGetPinText,
                                         kEditorRequestRepaint};
     EXPECT_EQ(host.requests(), requests);
-    EXPECT_EQ(panel.levels[1].level, 70.0f) << "not parsed back from the text";
+    EXPECT_EQ(testing::panelState(panel).levels[1].level, 70.0f) << "not parsed back from the text";
 }
 
 TEST_F(PanelMouse, AReleaseWhileHeldWritesEvenWithoutChanges) {
@@ -210,14 +216,14 @@ TEST_F(PanelMouse, FarOffBarsAreNeverHit) {
     const float places[] = {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity()};
     for (float place : places) {
-        for (LevelPair& pair : panel.levels) {
+        for (LevelPair& pair : testing::panelState(panel).levels) {
             pair.position = place;
         }
         host.captured = true;
         for (int32_t x : {0, 1, 75, std::numeric_limits<int32_t>::max() - 1}) {
             send(kEditorMouseDown, x, 50);
             send(kEditorMouseMove, x, 50);
-            EXPECT_EQ(panel.dragBar, -1) << place << " at " << x;
+            EXPECT_EQ(testing::panelState(panel).dragBar, -1) << place << " at " << x;
         }
     }
     EXPECT_TRUE(changedBars().empty());

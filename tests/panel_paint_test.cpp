@@ -10,6 +10,7 @@
 #include "panel/wave_editor_panel.h"
 #include "support/allocation_counter.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/recording_surface.h"
 
 namespace corvane {
@@ -32,8 +33,8 @@ class PanelPaint : public ::testing::Test {
     PanelPaint() {
         // Bars on exact nominal places, all silent.
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            panel.levels[i].position = 5.0f + 3.0f * static_cast<float>(i);
-            panel.levels[i].level = 50.0f;
+            testing::panelState(panel).levels[i].position = 5.0f + 3.0f * static_cast<float>(i);
+            testing::panelState(panel).levels[i].level = 50.0f;
         }
     }
 
@@ -72,10 +73,10 @@ class PanelPaint : public ::testing::Test {
 };
 
 TEST_F(PanelPaint, DrawsGridStripsAndTextsInOrder) {
-    panel.levels[0].level = 25.0f;
-    panel.shownHarmonic = 2;
-    panel.shownLevel = 49;
-    panel.displayStyle = 4;
+    testing::panelState(panel).levels[0].level = 25.0f;
+    testing::panelState(panel).shownHarmonic = 2;
+    testing::panelState(panel).shownLevel = 49;
+    testing::panelState(panel).displayStyle = 4;
     paint();
 
     const std::vector<std::string> expected{
@@ -127,11 +128,11 @@ TEST_F(PanelPaint, DrawsGridStripsAndTextsInOrder) {
     EXPECT_EQ(surface.selected(RecordingSurface::Kind::pen), surface.hostPen());
     EXPECT_EQ(surface.selected(RecordingSurface::Kind::font), surface.hostFont());
     EXPECT_EQ(surface.liveObjects(), 0);
-    EXPECT_EQ(panel.barWidth, 3.75f);
+    EXPECT_EQ(testing::panelState(panel).barWidth, 3.75f);
 }
 
 TEST_F(PanelPaint, GradientRunsFromTheCentreLineToTheBarsEnd) {
-    panel.levels[1].level = 20.0f;  // bar 1: columns 12 to 15
+    testing::panelState(panel).levels[1].level = 20.0f;  // bar 1: columns 12 to 15
     paint();
     ASSERT_EQ(surface.gradients.size(), 31u);
     const auto& [centre, end] = surface.gradients[1];
@@ -150,10 +151,10 @@ TEST_F(PanelPaint, GradientRunsFromTheCentreLineToTheBarsEnd) {
     // A silent bar still hands over its empty gradient.
     EXPECT_EQ(lineFrom("gradient"), "gradient 2 1 8 50 11 50 rect 0 1");
     // The arguments live in the panel: the last bar's are still there.
-    EXPECT_EQ(panel.gradientVertices[0].x, 143);
-    EXPECT_EQ(panel.gradientVertices[1].x, 146);
-    EXPECT_EQ(panel.gradientRect.upperLeft, 0u);
-    EXPECT_EQ(panel.gradientRect.lowerRight, 1u);
+    EXPECT_EQ(testing::panelState(panel).gradientVertices[0].x, 143);
+    EXPECT_EQ(testing::panelState(panel).gradientVertices[1].x, 146);
+    EXPECT_EQ(testing::panelState(panel).gradientRect.upperLeft, 0u);
+    EXPECT_EQ(testing::panelState(panel).gradientRect.lowerRight, 1u);
 }
 
 struct StyleCase {
@@ -167,8 +168,8 @@ class PanelPaintStyles : public PanelPaint, public ::testing::WithParamInterface
 
 TEST_P(PanelPaintStyles, DrawBarZeroAsTheStyleSays) {
     const StyleCase& row = GetParam();
-    panel.displayStyle = row.style;
-    panel.levels[0].level = row.level0;
+    testing::panelState(panel).displayStyle = row.style;
+    testing::panelState(panel).levels[0].level = row.level0;
     paint(row.width);
     const std::vector<std::string> bars = barCalls();
     ASSERT_GE(bars.size(), row.firstBar.size());
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PanelPaint, StylesOutsideOneToFiveDrawNoBars) {
     for (int32_t style : {0, 6, -1, 1000}) {
-        panel.displayStyle = style;
+        testing::panelState(panel).displayStyle = style;
         paint();
         EXPECT_TRUE(barCalls().empty()) << "style " << style;
         EXPECT_GE(surface.find("text 10 88 |Sine|"), 0) << "style " << style;
@@ -203,8 +204,8 @@ TEST_F(PanelPaint, TheStatusNumbersAreShownPlusOne) {
     };
     for (const Row& row : {Row{0, 0, "|1|", "|1|"}, Row{30, -7, "|31|", "|-6|"},
                            Row{kMax, kMin, "|2147483647|", "|-2147483647|"}}) {
-        panel.shownHarmonic = row.harmonic;
-        panel.shownLevel = row.level;
+        testing::panelState(panel).shownHarmonic = row.harmonic;
+        testing::panelState(panel).shownLevel = row.level;
         paint();
         EXPECT_EQ(lineFrom("text 70 88"), std::string("text 70 88 ") + row.harmonicText);
         EXPECT_EQ(lineFrom("text 120 88"), std::string("text 120 88 ") + row.levelText);
@@ -216,23 +217,23 @@ TEST_F(PanelPaint, LevelsFarOutsideTheScaleSaturateAndAreNotClamped) {
         float level;
         int32_t row;
     };
-    panel.displayStyle = 4;
+    testing::panelState(panel).displayStyle = 4;
     for (const Row& row :
          {Row{150.0f, 150}, Row{-250.0f, -249}, Row{1e30f, kMax}, Row{-1e30f, kMin},
           Row{kInf, kMax}, Row{-kInf, kMin}, Row{kNaN, 0}, Row{2147483648.0f, kMax}}) {
-        panel.levels[0].level = row.level;
+        testing::panelState(panel).levels[0].level = row.level;
         paint();
         EXPECT_EQ(barCalls().at(0), "lineTo 9 " + std::to_string(row.row)) << row.level;
     }
 }
 
 TEST_F(PanelPaint, FarOffPlacesSaturateInEveryStyle) {
-    panel.levels[0].position = 1e30f;
-    panel.levels[0].level = -1e30f;
-    panel.levels[1].position = kNaN;
-    panel.levels[1].level = kInf;
+    testing::panelState(panel).levels[0].position = 1e30f;
+    testing::panelState(panel).levels[0].level = -1e30f;
+    testing::panelState(panel).levels[1].position = kNaN;
+    testing::panelState(panel).levels[1].level = kInf;
     for (int32_t style = 1; style <= 5; ++style) {
-        panel.displayStyle = style;
+        testing::panelState(panel).displayStyle = style;
         paint(200);
         const std::vector<std::string> bars = barCalls();
         ASSERT_FALSE(bars.empty()) << "style " << style;
@@ -252,11 +253,11 @@ TEST_F(PanelPaint, FarOffPlacesSaturateInEveryStyle) {
 }
 
 TEST_F(PanelPaint, AnEmptyViewDrawsEverythingAtTheOrigin) {
-    panel.displayStyle = 4;
-    panel.levels[2].level = kInf;  // 0 times infinity
+    testing::panelState(panel).displayStyle = 4;
+    testing::panelState(panel).levels[2].level = kInf;  // 0 times infinity
     for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 100}, std::pair{150, 0}}) {
         paint(width, height);
-        EXPECT_EQ(panel.barWidth, width == 0 ? 0.0f : 3.75f);
+        EXPECT_EQ(testing::panelState(panel).barWidth, width == 0 ? 0.0f : 3.75f);
         const int32_t stripTop = height - 12;
         EXPECT_GE(surface.find("text 10 " + std::to_string(stripTop) + " |Sine|"), 0);
         EXPECT_GE(surface.find("fillRect 0 " + std::to_string(stripTop) + " " +
@@ -295,7 +296,7 @@ TEST_F(PanelPaint, PaintingAllocatesNothing) {
     NullSurface quiet;
     const ViewRecord view{150, 100, 0};
     for (int32_t style = 0; style <= 5; ++style) {
-        panel.displayStyle = style;
+        testing::panelState(panel).displayStyle = style;
         testing::AllocationScope scope;
         panel.paint(quiet, view);
         EXPECT_EQ(scope.allocations(), 0) << "style " << style;

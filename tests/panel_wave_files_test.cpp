@@ -11,6 +11,7 @@
 #include "panel/wave_editor_panel.h"
 #include "panel/wave_files.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 
 namespace corvane {
@@ -49,10 +50,10 @@ class PanelWaveFiles : public testing::ScratchDirectoryTest {
         ScratchDirectoryTest::SetUp();
         // The default wave with harmonic 1 at 20 and harmonic 2 at 70: the
         // nominal-grid text differs from both the default and the all-silent one.
-        parseWaveText(panel.levels, defaultWaveText);
-        panel.levels[0].level = 20.0f;
-        panel.levels[1].level = 70.0f;
-        ownText = streamed(panel.levels);
+        parseWaveText(testing::panelState(panel).levels, defaultWaveText);
+        testing::panelState(panel).levels[0].level = 20.0f;
+        testing::panelState(panel).levels[1].level = 70.0f;
+        ownText = streamed(testing::panelState(panel).levels);
         host.calls.clear();
     }
 
@@ -84,57 +85,40 @@ TEST_F(PanelWaveFiles, AnExistingSavedWaveFileIsLeftAlone) {
 }
 
 TEST_F(PanelWaveFiles, PublishWritesTheNominalGridTextAndSendsIt) {
-    for (LevelPair& pair : panel.levels) {
+    for (LevelPair& pair : testing::panelState(panel).levels) {
         pair.level = 50.0f;
     }
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), kAllSilentScratch);
     EXPECT_EQ(std::string(kAllSilentScratch).size(), 247u);
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{kAllSilentScratch});
-    expectSameLevels(panel.levels, parsed(kAllSilentScratch));
-    EXPECT_NEAR(panel.levels[1].position, 8.1f, 1e-5f);
-    EXPECT_NEAR(panel.levels[30].position, 94.9f, 1e-5f);
+    expectSameLevels(testing::panelState(panel).levels, parsed(kAllSilentScratch));
+    EXPECT_NEAR(testing::panelState(panel).levels[1].position, 8.1f, 1e-5f);
+    EXPECT_NEAR(testing::panelState(panel).levels[30].position, 94.9f, 1e-5f);
 }
 
 TEST_F(PanelWaveFiles, EachPublishRewritesTheFileFromTheStart) {
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), ownText);
-    for (LevelPair& pair : panel.levels) {
+    for (LevelPair& pair : testing::panelState(panel).levels) {
         pair.level = 50.0f;
     }
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(readBytes("CorvaneTemp.qul"), kAllSilentScratch);
 }
 
-TEST_F(PanelWaveFiles, RequestsDecideTheSteps) {
-    writeBytes("CorvaneTemp.qul", "(1,2)");
-    panel.publishWave(false, false);
-    EXPECT_EQ(readBytes("CorvaneTemp.qul"), "(1,2)");
-    EXPECT_TRUE(host.calls.empty());
-
-    // A reload on its own has no text of this panel's to send.
-    const HarmonicLevels before = panel.levels;
-    panel.publishWave(false, true);
-    EXPECT_TRUE(host.calls.empty());
-    expectSameLevels(panel.levels, before);
-
-    panel.publishWave(true, false);
-    EXPECT_EQ(readBytes("CorvaneTemp.qul"), ownText);
-    EXPECT_TRUE(host.calls.empty());
-}
-
 TEST_F(PanelWaveFiles, TheReadBackIsOnlyTheFirstLine) {
-    const std::string written = panel.writeScratchWave();
+    const std::string written = testing::PanelAccess::writeScratchWave(panel);
     writeBytes("CorvaneTemp.qul", written + "\n(1,2)\n");
-    EXPECT_TRUE(panel.reloadScratchWave(&written));
+    EXPECT_TRUE(testing::PanelAccess::reloadScratchWave(panel, written));
 }
 
 TEST_F(PanelWaveFiles, TheEchoDuringTheReloadIsParsedAndRepainted) {
     host.echoPinChange = true;
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
     EXPECT_EQ(host.count(kEditorRequestRepaint), 1);
-    expectSameLevels(panel.levels, parsed(ownText));
+    expectSameLevels(testing::panelState(panel).levels, parsed(ownText));
 }
 
 // What the reload step finds in the file never decides the wave: the pin and
@@ -196,19 +180,19 @@ TEST_P(PanelScratchFaults, LeaveTheWaveAsTheOwnTextSays) {
     if (!arrange(fault)) {
         GTEST_SKIP() << "this platform lets the user write here";
     }
-    const std::string written = panel.writeScratchWave();
+    const std::string written = testing::PanelAccess::writeScratchWave(panel);
     EXPECT_EQ(written, ownText);
     if (fault == ScratchFault::foreignText) {
         // Another panel rewrites the shared file between the two steps.
         writeBytes("CorvaneTemp.qul", kAllSilentScratch);
     }
-    const bool readBackMatched = panel.reloadScratchWave(&written);
+    const bool readBackMatched = testing::PanelAccess::reloadScratchWave(panel, written);
 
     EXPECT_EQ(readBackMatched, fault == ScratchFault::none);
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
-    expectSameLevels(panel.levels, parsed(ownText));
-    EXPECT_FLOAT_EQ(panel.levels[0].level, 20.0f);
-    EXPECT_NEAR(panel.levels[1].level, 69.9f, 1e-4f);
+    expectSameLevels(testing::panelState(panel).levels, parsed(ownText));
+    EXPECT_FLOAT_EQ(testing::panelState(panel).levels[0].level, 20.0f);
+    EXPECT_NEAR(testing::panelState(panel).levels[1].level, 69.9f, 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PanelScratchFaults,
@@ -218,9 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, PanelScratchFaults,
 
 TEST_F(PanelWaveFiles, AFailedWriteInsidePublishKeepsTheOwnText) {
     std::filesystem::create_directory("CorvaneTemp.qul");
-    panel.publishWave(true, true);
+    panel.publishWave();
     EXPECT_EQ(host.textsSet(), std::vector<std::string>{ownText});
-    expectSameLevels(panel.levels, parsed(ownText));
+    expectSameLevels(testing::panelState(panel).levels, parsed(ownText));
 }
 
 }  // namespace

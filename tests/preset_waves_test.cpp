@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_menu_host.h"
+#include "support/panel_access.h"
 #include "support/recording_surface.h"
 #include "support/scratch_directory.h"
 
@@ -228,8 +229,8 @@ class PresetChoice : public testing::ScratchDirectoryTest,
         ScratchDirectoryTest::SetUp();
         rig.panel.open(true);
         for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-            rig.panel.levels[i] = LevelPair{1.0f + 2.0f * i, 70.0f - i};
-            rig.panel.undoLevels[i] = 33.0f + i;
+            testing::panelState(rig.panel).levels[i] = LevelPair{1.0f + 2.0f * i, 70.0f - i};
+            testing::panelState(rig.panel).undoLevels[i] = 33.0f + i;
         }
         rig.host.calls.clear();
     }
@@ -240,7 +241,7 @@ class PresetChoice : public testing::ScratchDirectoryTest,
 TEST_P(PresetChoice, SendsTheTextAndLoadsIt) {
     const PresetWave& row = GetParam();
     const std::string text = presetWaveText(row);
-    rig.host.duringSetPinText = [this] { EXPECT_EQ(rig.panel.publishing, 0); };
+    rig.host.duringSetPinText = [this] { EXPECT_EQ(testing::panelState(rig.panel).publishing, 0); };
 
     rig.click(kWaveButton, row.commandId);
 
@@ -249,13 +250,14 @@ TEST_P(PresetChoice, SendsTheTextAndLoadsIt) {
     HarmonicLevels expected{};
     parseWaveText(expected, text);
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(rig.panel.levels[i].position, expected[i].position) << row.name << " " << i;
-        EXPECT_EQ(rig.panel.levels[i].level, expected[i].level) << row.name << " " << i;
-        EXPECT_EQ(rig.panel.undoLevels[i], 33.0f + i) << row.name;
+        EXPECT_EQ(testing::panelState(rig.panel).levels[i].position, expected[i].position)
+            << row.name << " " << i;
+        EXPECT_EQ(testing::panelState(rig.panel).levels[i].level, expected[i].level)
+            << row.name << " " << i;
+        EXPECT_EQ(testing::panelState(rig.panel).undoLevels[i], 33.0f + i) << row.name;
     }
-    EXPECT_STREQ(rig.panel.presetName, row.name);
-    EXPECT_EQ(rig.panel.undoAvailable, 0) << row.name;
-    EXPECT_EQ(rig.panel.menuCommand, 0) << row.name;
+    EXPECT_STREQ(testing::panelState(rig.panel).presetName, row.name);
+    EXPECT_EQ(testing::panelState(rig.panel).undoAvailable, 0) << row.name;
     EXPECT_FALSE(exists("CorvaneTemp.qul")) << row.name;
 }
 
@@ -274,24 +276,24 @@ TEST_F(PresetWaves, SinePutsTheFundamentalAtAQuarterOnTheEvenGrid) {
     rig.click(kWaveButton, 11);
     EXPECT_EQ(rig.host.textsSet().at(0).substr(0, 11), "(-4.5,2.50)");
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(rig.panel.levels[i].level, i == 0 ? 25.0f : 50.0f) << i;
-        EXPECT_NEAR(rig.panel.levels[i].position, 5.0f + 3.0f * i, 5e-6f) << i;
+        EXPECT_EQ(testing::panelState(rig.panel).levels[i].level, i == 0 ? 25.0f : 50.0f) << i;
+        EXPECT_NEAR(testing::panelState(rig.panel).levels[i].position, 5.0f + 3.0f * i, 5e-6f) << i;
     }
-    EXPECT_STREQ(rig.panel.presetName, "Sine");
+    EXPECT_STREQ(testing::panelState(rig.panel).presetName, "Sine");
 }
 
 TEST_F(PresetWaves, SawOneStandsOnTheGridWritersPlaces) {
     rig.click(kWaveButton, 21);
-    EXPECT_NEAR(rig.panel.levels[1].position, 8.1f, 1e-5f);
-    EXPECT_NEAR(rig.panel.levels[30].position, 94.9f, 1e-5f);
-    EXPECT_NEAR(rig.panel.levels[0].level, 83.5f, 1e-5f);
+    EXPECT_NEAR(testing::panelState(rig.panel).levels[1].position, 8.1f, 1e-5f);
+    EXPECT_NEAR(testing::panelState(rig.panel).levels[30].position, 94.9f, 1e-5f);
+    EXPECT_NEAR(testing::panelState(rig.panel).levels[0].level, 83.5f, 1e-5f);
 }
 
 TEST_F(PresetWaves, SquareHasItsHarmonicsWhereTheTableSays) {
     rig.click(kWaveButton, 41);
     std::vector<std::size_t> sounding;
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        if (rig.panel.levels[i].level != 50.0f) {
+        if (testing::panelState(rig.panel).levels[i].level != 50.0f) {
             sounding.push_back(i);
         }
     }
@@ -312,14 +314,14 @@ TEST_F(PresetWaves, TheNameIsShownAtTheBottom) {
 
 TEST_F(PresetWaves, TheSamePresetTwiceSendsTheSameTextTwice) {
     rig.click(kWaveButton, 33);
-    const HarmonicLevels first = rig.panel.levels;
+    const HarmonicLevels first = testing::panelState(rig.panel).levels;
     rig.click(kWaveButton, 33);
     const std::vector<std::string> texts = rig.host.textsSet();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], texts[1]);
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {
-        EXPECT_EQ(rig.panel.levels[i].level, first[i].level);
-        EXPECT_EQ(rig.panel.levels[i].position, first[i].position);
+        EXPECT_EQ(testing::panelState(rig.panel).levels[i].level, first[i].level);
+        EXPECT_EQ(testing::panelState(rig.panel).levels[i].position, first[i].position);
     }
 }
 
@@ -337,7 +339,7 @@ TEST_F(PresetWaves, AnEchoFromTheHostParsesTheSameText) {
     HarmonicLevels expected{};
     parseWaveText(expected, presetWaveText(preset(42)));
     EXPECT_EQ(rig.host.count(kEditorRequestRepaint), 1);
-    EXPECT_EQ(rig.panel.levels[2].level, expected[2].level);
+    EXPECT_EQ(testing::panelState(rig.panel).levels[2].level, expected[2].level);
 }
 
 TEST_F(PresetWaves, LoadIdsAreNotCommandIds) {
@@ -345,7 +347,7 @@ TEST_F(PresetWaves, LoadIdsAreNotCommandIds) {
     EXPECT_EQ(rig.host.textsSet(), std::vector<std::string>{kSine});
     rig.panel.loadPreset(11);
     EXPECT_EQ(rig.host.textsSet().size(), 1u);
-    EXPECT_STREQ(rig.panel.presetName, "Sine");
+    EXPECT_STREQ(testing::panelState(rig.panel).presetName, "Sine");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "panel/wave_editor_panel.h"
 #include "support/fake_editor_host.h"
+#include "support/panel_access.h"
 #include "support/scratch_directory.h"
 #include "wave/wave_text.h"
 
@@ -37,7 +38,7 @@ TEST_F(RobustnessPanelText, LevelsBeyondFloatAreWrittenFinite) {
     host.pinText = "(1e39,-1e39)(-1e39,1e39)(3e38,-3e38)(-3.4e37,3.4e37)";
     auto* panel = new WaveEditorPanel(FakeEditorHost::callback(), 1);
     panel->open(true);
-    ASSERT_TRUE(std::isinf(panel->levels[0].level));
+    ASSERT_TRUE(std::isinf(corvane::testing::panelState(*panel).levels[0].level));
     ViewRecord view{150, 100, 0};
     host.captured = true;  // a drag in progress
     panel->mouseUp(&view, 0, {0, 0});

@@ -1,9 +1,11 @@
 // The menu strip along the panel's top: a click there finds a window to own
 // the pop-up, converts the click to screen coordinates and, on a button,
-// tracks that button's menu and leaves the chosen id in menuCommand.
+// tracks that button's menu and returns the chosen id.
+#include "panel/menus/context_menu.h"
+
+#include "panel/menus/menu_ids.h"
 #include "panel/menus/menu_trees.h"
 #include "panel/panel_strips.h"
-#include "panel/wave_editor_panel.h"
 #include "platform/drawing_surface.h"
 
 namespace corvane {
@@ -32,41 +34,40 @@ CorvaneWord findOwnerWindow(EditorModuleBase& panel, CorvaneWord panelView) {
 
 }  // namespace
 
-void WaveEditorPanel::showContextMenu(ViewRecord& view, int32_t x, int32_t y) {
-    showContextMenu(platform::platformMenus(), view, x, y);
-}
-
-void WaveEditorPanel::showContextMenu(MenuSystem& menus, ViewRecord& view, int32_t x, int32_t y) {
+int32_t showStripMenu(MenuSystem& menus, EditorModuleBase& panel, const ViewRecord& view, int32_t x,
+                      int32_t y, const PanelState& state) {
     const Point click{x, y};
     if (!platform::pointInRect(Rect{kMenuStripLeft, 0, view.width, kStripHeight}, click)) {
-        return;
+        return menu_id::kDismissed;
     }
-    const CorvaneWord owner = findOwnerWindow(*this, view.window);
+    const CorvaneWord owner = findOwnerWindow(panel, view.window);
     // The host rewrites the point in place.
     PanelPoint screen{x, y};
-    callHost(kEditorRequestToScreen, view.window, 0, &screen);
+    panel.callHost(kEditorRequestToScreen, view.window, 0, &screen);
     if (owner == 0) {
-        return;
+        return menu_id::kDismissed;
     }
 
     const auto track = [&](MenuHandle menu) {
         if (menu == nullptr) {
-            return;
+            return menu_id::kDismissed;
         }
-        menuCommand = menus.trackPopupMenu(menu, platform::kTrackReturnCommandNoNotify, screen.x,
-                                           screen.y, owner);
+        const int32_t chosen = menus.trackPopupMenu(menu, platform::kTrackReturnCommandNoNotify,
+                                                    screen.x, screen.y, owner);
         menus.destroyMenu(menu);
+        return chosen;
     };
     // The buttons do not overlap; the unconverted click decides.
     if (platform::pointInRect(kWaveButton, click)) {
-        track(buildWaveMenu(menus));
+        return track(buildWaveMenu(menus));
     }
     if (platform::pointInRect(kEditButton, click)) {
-        track(buildEditMenu(menus, undoAvailable));
+        return track(buildEditMenu(menus, state.undoAvailable));
     }
     if (platform::pointInRect(kModeButton, click)) {
-        track(buildModeMenu(menus, displayStyle));
+        return track(buildModeMenu(menus, state.displayStyle));
     }
+    return menu_id::kDismissed;
 }
 
 }  // namespace corvane

@@ -1,10 +1,7 @@
-// The preset table and the texts built from it; loadPreset sends one to the
-// "shape" pin and takes it into the bars.
+// The preset table and the texts built from it.
 #include "panel/menus/preset_waves.h"
 
 #include <string_view>
-
-#include "panel/wave_editor_panel.h"
 
 namespace corvane {
 namespace {
@@ -147,17 +144,6 @@ WaveText presetWaveText(const PresetWave& preset) {
         text += ')';
     }
     return text;
-}
-
-void WaveEditorPanel::loadPreset(int32_t loadId) {
-    const PresetWave* preset = findPresetByLoadId(loadId);
-    if (preset == nullptr) {
-        return;
-    }
-    // Not marked as our own write: an echo from the host parses the same text.
-    const WaveText text = presetWaveText(*preset);
-    writeShapeText(text);
-    parseWaveText(levels, text);
 }
 
 }  // namespace corvane

@@ -150,9 +150,10 @@ class MenuRig {
     // shown at the point answers `answer`, the command runs and is published.
     void click(PanelPoint point, int32_t answer) {
         window.answer = answer;
-        panel.showContextMenu(menus, view, point.x, point.y);
-        const PublishRequests requests = panel.runMenuCommand();
-        panel.publishWave(requests.write, requests.reload);
+        const int32_t chosen = panel.showContextMenu(menus, view, point.x, point.y);
+        if (panel.runMenuCommand(chosen)) {
+            panel.publishWave();
+        }
     }
 
     // The menu that the last click showed.
