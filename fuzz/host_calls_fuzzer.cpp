@@ -124,9 +124,11 @@ void playEditor(Bytes& bytes, EditorRig& rig) {
             break;
         }
         case 1:
-            rig.view.width = bytes.u16() % 4097;
-            rig.view.height = bytes.u16() % 4097;
+        {
+            const int32_t width = bytes.u16() % 4097;
+            rig.setViewSize(width, bytes.u16() % 4097);
             break;
+        }
         case 2: {
             const std::string text = bytes.text();
             rig.hostSetsText(&text);
@@ -141,9 +143,9 @@ void playEditor(Bytes& bytes, EditorRig& rig) {
             rig.forcedMenuChoice = 0;
             break;
         case 5:
-            rig.honourCapture = (bytes.u8() & 1) != 0;
-            rig.echoInsideSet = (bytes.u8() & 1) != 0;
-            rig.windowAvailable = (bytes.u8() & 1) != 0;
+            rig.setHonourCapture((bytes.u8() & 1) != 0);
+            rig.setEchoInsideSet((bytes.u8() & 1) != 0);
+            rig.setWindowAvailable((bytes.u8() & 1) != 0);
             break;
         default: {
             const int32_t width = bytes.u16() % 512;
