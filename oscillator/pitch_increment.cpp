@@ -7,16 +7,18 @@
 // x = 10 * pitch - 5 is the same double that the platform's path takes and r
 // the inverse sample rate. With u = 2^-53:
 // - x * 64 is exact; n is it rounded to the nearest integer and g = x * 64 - n
-//   exact, |g| <= 1/2, so 2^x = 2^(n div 64) * 2^((n mod 64) / 64) * 2^(g/64).
+//   exact, |g| <= 1/2, so 2^x = 2^(n div 64) * 2^(j/64) * 2^(g/64) with
+//   j = n mod 64.
 // - The entries 2^(j/64) are correctly rounded (error <= u).
 // - 2^(g/64) is its Taylor polynomial of degree 4, whose remainder is at most
-//   (ln 2 / 128)^5 / 120 * 2^(1/128) < 3.9e-14; its evaluation adds at most
+//   (ln 2 / 128)^5 / 120 * 2^(1/128) < 3.91e-14; its evaluation adds at most
 //   about 2u, the rounded coefficients next to nothing.
 // - 440 * r is exact (24 by 6 significant bits); the products with 2*pi, the
 //   table entry and the polynomial round three times; 2^(n div 64) is exact.
-// So |D - V| <= 2^-44 * V. The platform's path: its exp2 is taken to be
-// within 2^-46 relatively (128 units in the last place: any exp2 in use is
-// well within one or two), then three products that round: within
+// So |D - V| < 4e-14 * V < 2^-44 * V. The platform's exp2 is taken to be
+// within 2^-46 relatively (64 to 128 units in the last place; libraries
+// promise one or two, and every float pitch from -1 to 0.9 agrees on both
+// builds); with its three products that round, its value is within
 // 2^-45.9 * V. The two therefore lie less than 2^-43.5 * D apart, which is
 // less than 2^9.5 units in the last place of D (D is below 2^53 of them).
 //
@@ -24,9 +26,10 @@
 // the doubles whose lowest 29 significand bits are 0, and the rounding
 // boundaries those where these bits are 2^28. Where those bits of D lie more
 // than 2^10 from 2^28, no boundary lies within 2^10 units of D, so D and the
-// platform's value round to the same float (neither at a tie); elsewhere,
-// about one pitch in 2^18, the platform's path is taken. The range check keeps
-// the float a normal one and every product away from overflow and underflow.
+// platform's value round to the same float (neither at a tie). Elsewhere the
+// platform's path is taken: for 1842 of the 2.1 thousand million float
+// pitches from -1 to 0.9 at 44.1 kHz. The range checks keep the float a
+// normal one and every product clear of overflow and underflow.
 //
 // Every step is a double operation on SSE2 in both builds (no x87, no fused
 // multiply-add), in the default rounding to nearest, so both compute the same
@@ -135,7 +138,7 @@ uint32_t lowBitsOf(double value) {
 
 }  // namespace
 
-// Kept out of line: the fast path's callers need it about once in 2^18.
+// Kept out of line: the fast path's callers need it about once in a million.
 [[gnu::noinline]] float platformPitchIncrement(float pitch, float inverseSampleRate) {
     const double frequency =
         kConcertA * std::exp2(kOctavesPerUnit * static_cast<double>(pitch) - kOctavesBelowA);

@@ -14,7 +14,7 @@ float platformPitchIncrement(float pitch, float inverseSampleRate);
 bool fastPitchIncrement(float pitch, float inverseSampleRate, float& increment);
 
 // The increment of platformPitchIncrement, bit for bit, mostly without the
-// platform's exp2 (about one pitch in a quarter of a million needs it).
+// platform's exp2 (about one pitch in a million needs it).
 float pitchIncrement(float pitch, float inverseSampleRate);
 
 }  // namespace corvane
