@@ -14,17 +14,12 @@
 #include "oscillator_module.h"
 #include "phase_accumulator.h"
 #include "phase_segment.h"
+#include "pitch_increment.h"
 
 namespace corvane {
 namespace {
 
-// 2*pi rounded to single precision (bits 0x40C90FDB), in double precision.
-constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
-
 constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
-constexpr double kConcertA = 440.0;    // Hz at pitch 0.5
-constexpr double kOctavesPerUnit = 10.0;
-constexpr double kOctavesBelowA = 5.0;
 
 // Lowest pitch of tables 1 to 4; below the first, table 0 plays.
 constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
@@ -344,10 +339,7 @@ void OscillatorModule::takePitch(float pitch) {
         pitch = kHighestPitch;
     }
     lastPitch_ = pitch;
-    const double frequency =
-        kConcertA * std::exp2(kOctavesPerUnit * static_cast<double>(pitch) - kOctavesBelowA);
-    phaseIncrement_ =
-        static_cast<float>(frequency * static_cast<double>(inverseSampleRate_) * kTwoPi);
+    phaseIncrement_ = pitchIncrement(pitch, inverseSampleRate_);
     phaseSteps_ = PhaseSteps(phaseIncrement_);
     const int32_t table = tableForPitch(pitch);
     if (table != tableIndex_) {
