@@ -1,37 +1,37 @@
-// generate: plays the current table at the block's pitch, restarting the
-// cycle on rising sync edges, with linear interpolation between entries.
+// WavetableOscillator::render: plays the current table at the block's pitch,
+// restarting the cycle on rising sync edges, with linear interpolation
+// between entries. Header-only, so that the process call takes it in whole.
 //
 // A block goes in groups of four samples: their phases (the only part that
 // carries from sample to sample), and their table reads side by side. Where
 // the phase runs (phase_segment.h), a run's groups need no phase arithmetic
 // beyond one addition each; elsewhere each group's reads are placed after the
 // next group's phases so that they overlap with them.
+#pragma once
+
 #include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "oscillator_module.h"
 #include "phase_accumulator.h"
 #include "phase_segment.h"
+#include "wavetable_oscillator.h"
 
 namespace corvane {
-namespace {
 
 // 2*pi rounded to single precision (bits 0x40C90FDB), in double precision.
-constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
+inline constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
 
-constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
-constexpr double kConcertA = 440.0;    // Hz at pitch 0.5
-constexpr double kOctavesPerUnit = 10.0;
-constexpr double kOctavesBelowA = 5.0;
+inline constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
+inline constexpr double kConcertA = 440.0;    // Hz at pitch 0.5
+inline constexpr double kOctavesPerUnit = 10.0;
+inline constexpr double kOctavesBelowA = 5.0;
 
 // Lowest pitch of tables 1 to 4; below the first, table 0 plays.
-constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
+inline constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
 
-constexpr int32_t kWidth = 4;  // samples per group
-
-int32_t tableForPitch(float pitch) {
+inline int32_t tableForPitch(float pitch) {
     int32_t table = 0;
     for (float lowest : kTablePitches) {
         if (pitch >= lowest) {
@@ -41,9 +41,13 @@ int32_t tableForPitch(float pitch) {
     return table;
 }
 
+namespace generation {
+
+constexpr int32_t kWidth = 4;  // samples per group
+
 // Lanes n of the group where the sample before it is below 0 and sample n is
 // 0 or more: a rising edge, which restarts the cycle.
-int risingEdges(float before, __m128 now) {
+inline int risingEdges(float before, __m128 now) {
     const __m128 zero = _mm_setzero_ps();
     const __m128 previous =
         _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(now), 4)), _mm_set_ss(before));
@@ -284,7 +288,7 @@ struct BlockLoop {
 
     // Kept out of the loops above, which then keep their values in
     // registers. Static, so that its caller removes the arguments (see
-    // takePitch).
+    // generate).
     template <typename Accumulator>
     [[gnu::noinline]] static float withEdgesFrom(const BlockLoop& loop, Accumulator phases,
                                                  int32_t from) {
@@ -330,13 +334,11 @@ struct BlockLoop {
     }
 };
 
-}  // namespace
+}  // namespace generation
 
-// Seldom needed, yet not kept out of generate: on the 32-bit build a member
-// function removes its own arguments from the stack, and a caller of one has
-// to realign its frame through a register kept on the stack, which every
-// block then waits for.
-void OscillatorModule::takePitch(float pitch) {
+// Seldom needed, yet taken in by the process call with the rest of render
+// (see generate).
+inline void WavetableOscillator::takePitch(float pitch) {
     if (pitch == lastPitch_ || std::isnan(pitch)) {
         return;
     }
@@ -356,26 +358,19 @@ void OscillatorModule::takePitch(float pitch) {
     }
 }
 
-CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
-    const float* const pitch = pitchIn_;
-    const float* const sync = syncIn_;
-    float* const out = output_;
-    // An empty block reads nothing: its offset may lie at the buffers' end.
-    if (pitch == nullptr || sync == nullptr || out == nullptr || count <= 0) {
-        return 0;
-    }
+inline void WavetableOscillator::render(const WavetableParameters& parameters, const float* sync,
+                                        float* out, int32_t count) {
     // The usual block keeps its pitch; only a new one leaves this function.
-    const float blockPitch = pitch[offset];
-    if (blockPitch != lastPitch_) {
-        takePitch(blockPitch);
+    if (parameters.pitch != lastPitch_) {
+        takePitch(parameters.pitch);
     }
-    const TableReader reader(played_, stepsPerRadian_);
+    const generation::TableReader reader(played_, stepsPerRadian_);
     // A block after one with samples below 0 (a sync input that carries a
     // wave) goes straight to the edge tests rather than find its sign bits
     // in the loops without them and start again; after one with restarts,
     // without runs, which rarely last from one restart to the next.
     SyncActivity activity = SyncActivity::kQuiet;
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &activity};
+    const generation::BlockLoop loop{reader, sync, out, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
     const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
     const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
@@ -389,15 +384,8 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
                              : loop.runWithoutEdges(accumulator);
         });
     }
-    previousSync_ = sync[offset + count - 1];
+    previousSync_ = sync[count - 1];
     syncActivity_ = activity;
-    return 0;
-}
-
-// The host's call reaches the loop without a call of its own in between.
-extern "C" [[gnu::flatten]] CorvaneWord generate(void* object, int32_t offset, int32_t count) {
-    return static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object))
-        ->generateSamples(offset, count);
 }
 
 }  // namespace corvane
