@@ -195,6 +195,41 @@ class PhaseSteps {
     Kind kind_;
 };
 
+// A run from a phase: its whole groups of four steps within the phase's
+// binade (none where no run starts), the phases of its first group and what
+// each group adds.
+class PhaseRun {
+  public:
+    PhaseRun(const PhaseSteps& steps, float phase) : phase_(phase) {
+        float stepInBinade;
+        groups_ = static_cast<int32_t>(steps.runSteps(phase, stepInBinade) / kWidth);
+        const __m128 step = _mm_set1_ps(stepInBinade);
+        first_ =
+            _mm_add_ps(_mm_set1_ps(phase), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f), step));
+        stride_ = _mm_mul_ps(_mm_set1_ps(4.0f), step);
+        groupStep_ = 4.0f * stepInBinade;
+    }
+
+    int32_t groups() const { return groups_; }
+    __m128 first() const { return first_; }
+    __m128 stride() const { return stride_; }
+    // The phase after the first groups of the run (at most groups()): the
+    // product is a multiple of the binade's spacing below its top, so it and
+    // the sum are exact.
+    float phaseAfter(int32_t groups) const {
+        return groups == 0 ? phase_ : phase_ + static_cast<float>(groups) * groupStep_;
+    }
+
+  private:
+    static constexpr uint32_t kWidth = 4;
+
+    int32_t groups_;
+    float phase_;
+    float groupStep_;
+    __m128 first_;
+    __m128 stride_;
+};
+
 // kHalfCycleOrLess: the increment is half a cycle or less, so wraps are done
 // in floats; otherwise every wrap takes the full step. kRuns: runs are tried.
 template <bool kHalfCycleOrLess, bool kRuns>
@@ -247,16 +282,14 @@ class PhaseAccumulator {
         if (!kRuns) {
             return;
         }
-        float stepInBinade;
-        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
-        if (groups == 0) {
+        const PhaseRun run(steps_, phase_);
+        if (run.groups() == 0) {
             return;
         }
         runLast_ = _mm_set1_ps(phase_);
-        runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
-                                                              _mm_set1_ps(stepInBinade)));
-        runStride_ = _mm_set1_ps(4.0f * stepInBinade);
-        runGroups_ = groups;
+        runNext_ = run.first();
+        runStride_ = run.stride();
+        runGroups_ = run.groups();
         inRun_ = true;
     }
 
