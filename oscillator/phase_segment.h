@@ -7,10 +7,9 @@
 // run: a block that ends within one (most of them at low pitches) needs none.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
+#include "four_lanes.h"
 #include "phase_accumulator.h"
 
 namespace corvane {
@@ -26,15 +25,15 @@ class PhaseSegment : public PhaseRun {
         const float b = stepPhase<true>(a, increment);
         const float c = stepPhase<true>(b, increment);
         end_ = stepPhase<true>(c, increment);
-        after_ = _mm_setr_ps(a, b, c, end_);
+        after_ = Float4::of(a, b, c, end_);
     }
     // The four phases after the run, and the last of them.
-    __m128 after() const { return after_; }
+    Float4 after() const { return after_; }
     float end() const { return end_; }
 
   private:
     float end_ = 0.0f;
-    __m128 after_ = _mm_setzero_ps();
+    Float4 after_ = Float4::zero();
 };
 
 }  // namespace corvane

@@ -1,6 +1,5 @@
 // The fast table rebuild, phase runs and block loop give every bit that the
 // literal rebuild and the literal per-sample loop give.
-#include <emmintrin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,7 +148,7 @@ void expectSameAsSteps(Accumulator accumulator, float increment, float start) {
         const int kind = call % 97 == 0 ? 1 : call % 89 == 0 ? 2 : call % 83 == 0 ? 3 : 0;
         if (kind == 0) {
             alignas(16) float phases[4];
-            _mm_store_ps(phases, accumulator.nextFour());
+            accumulator.nextFour().store(phases);
             for (int lane = 0; lane < 4; ++lane) {
                 expected = corvane::stepPhaseInFull(expected, increment);
                 ASSERT_EQ(bitsOf(phases[lane]), bitsOf(expected))
