@@ -154,7 +154,7 @@ class PhaseSteps {
     static constexpr uint32_t kImplicitBit = 0x800000;
     // The top of a binade in units of its spacing.
     static constexpr uint32_t kBinadeTopUnits = 0x1000000;
-    static constexpr uint32_t kTwoPiBits = 0x40C90FDB;
+    static constexpr uint32_t kTwoPiBits = __builtin_bit_cast(uint32_t, kTwoPiRadians);
     static constexpr uint32_t kEndlessSteps = 0x7FFFFFFF;
 
     static bool isHalfCycleOrLess(float increment) {

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "oscillator/sample_generation.h"
 #include "support/guarded_buffer.h"
 #include "support/oscillator_rig.h"
 
@@ -272,6 +275,40 @@ TEST_F(GenerateTest, NothingPastTheBlockIsTouchedAtTheBuffersEnd) {
             EXPECT_EQ(out.data()[offset - 1], 7.0f);
             corvane::generate(object, end, 0);
         }
+    }
+}
+
+// The oscillator on its own, fed plain buffers, plays every bit that the
+// module plays through its pins, and ends in the same state: the module only
+// binds the buffers and forwards the block.
+TEST(WavetableOscillatorAlone, PlaysWhatTheModulePlays) {
+    const std::string wave = corvane::testing::waveTextWith({{0, "5"}, {2, "-3"}, {9, "2.5"}});
+    constexpr int32_t kBlock = 61;  // groups of four and a tail
+    constexpr int kBlocks = 24;
+    OscillatorRig rig;
+    rig.open(48000.0f, kBlock);
+    rig.setShape(wave);
+    WavetableOscillator alone;
+    alone.init(48000.0f);
+    alone.setWave(wave);
+    std::vector<float> out(kBlock);
+    for (int block = 0; block < kBlocks; ++block) {
+        SCOPED_TRACE(::testing::Message() << "block " << block);
+        const auto offset = static_cast<std::size_t>(block * kBlock);
+        const float pitch = 0.45f + 0.02f * static_cast<float>(block % 7);
+        for (int32_t n = 0; n < kBlock; ++n) {
+            // Steady at first, then a square with rising edges.
+            rig.sync[offset + static_cast<std::size_t>(n)] = block < kBlocks / 2 ? 0.0f
+                                                             : ((block * kBlock + n) / 19) % 2 == 0
+                                                                 ? -0.5f
+                                                                 : 0.5f;
+        }
+        rig.pitch[offset] = pitch;
+        rig.process(static_cast<int32_t>(offset), kBlock);
+        alone.render({pitch}, rig.sync.data() + offset, out.data(), kBlock);
+        ASSERT_EQ(std::memcmp(out.data(), rig.out.data() + offset, sizeof(float) * out.size()), 0);
+        ASSERT_EQ(alone.phase(), rig.oscillator().phase());
+        ASSERT_EQ(alone.tableIndex(), rig.oscillator().tableIndex());
     }
 }
 
