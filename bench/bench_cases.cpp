@@ -45,12 +45,11 @@ std::string allSilentText() {
 }
 
 struct RebuildState {
-    explicit RebuildState(std::string shape)
-        : text(std::move(shape)), oscillator(kBenchSampleRate, 0.5f) {
-        oscillator.setShapeText(text.c_str());
+    explicit RebuildState(std::string shape) : text(std::move(shape)) {
+        oscillator.init(kBenchSampleRate);
     }
     std::string text;
-    BenchOscillator oscillator;
+    WavetableOscillator oscillator;
     literal::LiteralOscillator literal;
 };
 
@@ -65,8 +64,8 @@ void addRebuildCases(std::vector<BenchCase>& cases, const std::string& label,
                          escape(&state->literal);
                      }});
     cases.push_back({"rebuild, " + label, 0, [state] {
-                         state->oscillator.module().buildTables();
-                         escape(&state->oscillator.module());
+                         state->oscillator.setWave(state->text.c_str());
+                         escape(&state->oscillator);
                      }});
 }
 
@@ -79,15 +78,15 @@ void addOpenCases(std::vector<BenchCase>& cases) {
                          escape(&state->literal);
                      }});
     cases.push_back({"open tables", 0, [state] {
-                         state->oscillator.module().buildInitialTables();
-                         escape(&state->oscillator.module());
+                         state->oscillator.init(kBenchSampleRate);
+                         escape(&state->oscillator);
                      }});
 }
 
 float incrementAt(float pitch) {
     BenchOscillator oscillator(kBenchSampleRate, pitch);
     oscillator.process(0, 1);
-    return oscillator.module().phaseIncrement();
+    return oscillator.module().oscillator().phaseIncrement();
 }
 
 void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetText) {
@@ -137,8 +136,7 @@ void addGenerateCases(std::vector<BenchCase>& cases, const std::string& presetTe
             struct GenerateState {
                 GenerateState(float pitch, int32_t block, const std::string& shape)
                     : text(shape), oscillator(kBenchSampleRate, pitch, block) {
-                    oscillator.setShapeText(text.c_str());
-                    oscillator.module().buildTables();
+                    oscillator.setShape(text.c_str());
                 }
                 std::string text;
                 BenchOscillator oscillator;

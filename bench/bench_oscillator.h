@@ -45,8 +45,16 @@ class BenchOscillator {
 
     OscillatorModule& module() { return *module_; }
 
-    // The text that the next rebuild reads.
-    void setShapeText(const char* text) { store(OscillatorModule::kShapePin, text); }
+    // A new "shape" text, and the status change that has the oscillator
+    // rebuild its tables from it.
+    void setShape(const char* text) {
+        store(OscillatorModule::kShapePin, text);
+        HostEvent event{};
+        event.kind = kHostEventPinStatus;
+        event.target = OscillatorModule::kShapePin;
+        event.value = 1;
+        record_->eventFunction(record_->object, &event);
+    }
     // Another buffer for the "Sync" pin, as a host that moves its buffers.
     void connectSync(const float* buffer) { store(OscillatorModule::kSyncPin, buffer); }
 

@@ -9,8 +9,8 @@
 
 #include "bench/bench_cases.h"
 #include "bench/bench_oscillator.h"
-#include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
+#include "reference/literal_reference.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     BenchOscillator oscillator(corvane::bench::kBenchSampleRate, kPitch);
-    oscillator.setShapeText(text.c_str());
-    oscillator.module().buildTables();
+    oscillator.setShape(text.c_str());
     corvane::literal::LiteralOscillator literal;
     corvane::HarmonicAmplitudes amplitudes{};
     amplitudes[0] = 1.0f;
@@ -54,8 +53,10 @@ int main(int argc, char** argv) {
     oscillator.process(0, kBlock);  // the pitch is worked out before counting
 
     if (mode == "rebuild") {
+        corvane::WavetableOscillator rebuilt;
+        rebuilt.init(corvane::bench::kBenchSampleRate);
         CALLGRIND_START_INSTRUMENTATION;
-        oscillator.module().buildTables();
+        rebuilt.setWave(text.c_str());
         CALLGRIND_STOP_INSTRUMENTATION;
     } else if (mode == "rebuild-literal") {
         CALLGRIND_START_INSTRUMENTATION;

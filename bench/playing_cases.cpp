@@ -47,7 +47,7 @@ std::vector<float> incrementsAt(const std::vector<float>& pitches) {
     for (float pitch : pitches) {
         oscillator.pitch[0] = pitch;
         oscillator.process(0, 1);
-        increments.push_back(oscillator.module().phaseIncrement());
+        increments.push_back(oscillator.module().oscillator().phaseIncrement());
     }
     return increments;
 }
@@ -100,8 +100,7 @@ void addSyncCases(std::vector<BenchCase>& cases, const std::string& preset) {
                 struct SyncState {
                     SyncState(float pitch, int32_t block, const std::string& shape)
                         : text(shape), oscillator(kBenchSampleRate, pitch, block) {
-                        oscillator.setShapeText(text.c_str());
-                        oscillator.module().buildTables();
+                        oscillator.setShape(text.c_str());
                     }
                     std::string text;
                     BenchOscillator oscillator;
@@ -149,8 +148,7 @@ void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
             : text(shape),
               pitches(std::move(list)),
               oscillator(kBenchSampleRate, 0.0f, kPlayingBlock) {
-            oscillator.setShapeText(text.c_str());
-            oscillator.module().buildTables();
+            oscillator.setShape(text.c_str());
         }
         std::string text;
         std::vector<float> pitches;
@@ -211,8 +209,7 @@ struct Voices {
                 std::make_unique<BenchOscillator>(kBenchSampleRate, pitch, kPlayingBlock));
         }
         for (std::size_t v = 0; v < oscillators.size(); ++v) {
-            oscillators[v]->setShapeText(texts[v].c_str());
-            oscillators[v]->module().buildTables();
+            oscillators[v]->setShape(texts[v].c_str());
         }
     }
     std::vector<std::string> texts;

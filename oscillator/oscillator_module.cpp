@@ -1,19 +1,17 @@
-// The oscillator's pins, its set-up at open, mute switching and silence.
+// The oscillator's pins, its set-up at open, mute switching and the two
+// process functions.
 #include "oscillator_module.h"
 
-#include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "sample_generation.h"
 #include "wave/saturating_cast.h"
-#include "wave/wave_text.h"
 
 namespace corvane {
 namespace {
 
-constexpr float kDefaultSampleRate = 44100.0f;  // Hz, for a rate that makes no sense
-constexpr float kUnsetPitch = -20.0f;           // below any pitch that is played
-constexpr int32_t kOutputState = 2;             // what the output is announced with
+constexpr int32_t kOutputState = 2;  // what the output is announced with
 constexpr int32_t kShaperCurveKind = 258;
 constexpr float kShaperCurveArgument = -1.0f;
 constexpr int32_t kShapeFlags = 0x8500;
@@ -56,18 +54,6 @@ void formatShaperCurveName(uint32_t value, char* out) {
     *cursor = '\0';
 }
 
-// One over the rate, with the default rate standing in for one that is not a
-// positive number or whose inverse is not finite.
-float inverseOfRate(float rate) {
-    if (rate > 0.0f && std::isfinite(rate)) {
-        const float inverse = 1.0f / rate;
-        if (std::isfinite(inverse)) {
-            return inverse;
-        }
-    }
-    return 1.0f / kDefaultSampleRate;
-}
-
 }  // namespace
 
 OscillatorModule::OscillatorModule(HostCallback callback, int32_t hostValue)
@@ -96,16 +82,10 @@ bool OscillatorModule::getPinProperties(int32_t index, PinDescriptor& descriptor
 }
 
 void OscillatorModule::open() {
-    initialAmplitudes_.fill(0.0f);
-    initialAmplitudes_[0] = 1.0f;
-    inverseSampleRate_ = inverseOfRate(sampleRate());
+    const float rate = sampleRate();
     setProcessFunction(generate);
     buildPins();
-    phase_ = 0.0f;
-    lastPitch_ = kUnsetPitch;
-    previousSync_ = 0.0f;
-    tableIndex_ = 0;
-    buildInitialTables();
+    oscillator_.init(rate);
     requestShaperCurve();
     announceOutput();
 }
@@ -119,7 +99,8 @@ void OscillatorModule::announceOutput() {
 
 int32_t OscillatorModule::pinStatusChanged(PinState& changed) {
     if (changed.index == kShapePin) {
-        buildTables();
+        oscillator_.setWave(shapeText_ != nullptr ? std::string_view(shapeText_)
+                                                  : std::string_view());
     }
     if (mute_ == kMuteSounding) {
         announceOutput();
@@ -129,30 +110,6 @@ int32_t OscillatorModule::pinStatusChanged(PinState& changed) {
         setProcessFunction(silence);
     }
     return 0;
-}
-
-void OscillatorModule::buildTables() {
-    // Pairs that a short or malformed text does not reach stay silent.
-    HarmonicLevels levels{};
-    for (LevelPair& pair : levels) {
-        pair.level = kSilentLevel;
-    }
-    parseWaveText(levels,
-                  shapeText_ != nullptr ? std::string_view(shapeText_) : std::string_view());
-    buildBandLimitedTables(levels, radiansPerStep_, tables_);
-    refillPlayedTable();
-    lastPitch_ = kUnsetPitch;
-}
-
-void OscillatorModule::buildInitialTables() {
-    radiansPerStep_ = radiansPerTableStep();
-    stepsPerRadian_ = tableStepsPerRadian();
-    buildAmplitudeTables(initialAmplitudes_, radiansPerStep_, tables_);
-    refillPlayedTable();
-}
-
-void OscillatorModule::refillPlayedTable() {
-    fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
 }
 
 void OscillatorModule::requestShaperCurve() {
@@ -177,6 +134,29 @@ CorvaneWord OscillatorModule::silenceSamples(int32_t offset, int32_t count) {
 extern "C" CorvaneWord silence(void* object, int32_t offset, int32_t count) {
     auto* oscillator = static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object));
     return oscillator->asOneCall([=] { return oscillator->silenceSamples(offset, count); });
+}
+
+CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
+    const float* const pitch = pitchIn_;
+    const float* const sync = syncIn_;
+    float* const out = output_;
+    // An empty block reads nothing: its offset may lie at the buffers' end.
+    if (pitch == nullptr || sync == nullptr || out == nullptr || count <= 0) {
+        return 0;
+    }
+    oscillator_.render({pitch[offset]}, sync + offset, out + offset, count);
+    return 0;
+}
+
+// The host's call reaches the loop without a call of its own in between. On
+// the 32-bit build a member function removes its own arguments from the
+// stack, and a caller of one has to realign its frame through a register
+// kept on the stack, which every block then waits for: so the oscillator's
+// render, its pitch and its loops are all taken in here, and what stays out
+// of them is static or free.
+extern "C" [[gnu::flatten]] CorvaneWord generate(void* object, int32_t offset, int32_t count) {
+    return static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object))
+        ->generateSamples(offset, count);
 }
 
 }  // namespace corvane

@@ -28,22 +28,23 @@
 // p + k * D is.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "four_lanes.h"
+
 namespace corvane {
 
 inline constexpr float kTwoPiRadians = 6.2831855f;  // bits 0x40C90FDB
+// The same in double precision, where a step in full and the increment work.
+inline constexpr double kTwoPi = kTwoPiRadians;
 
 // One step in full; right for every phase and increment, non-finite ones too
 // (a sum that is no finite number starts the cycle again). Seldom needed, so
 // kept out of the loops that call it.
 [[gnu::noinline]] inline float stepPhaseInFull(float phase, float increment) {
-    constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
     double next = static_cast<double>(phase) + static_cast<double>(increment);
     if (!(next < kTwoPi)) {
         next -= kTwoPi;
@@ -153,11 +154,11 @@ class PhaseSteps {
     static constexpr uint32_t kImplicitBit = 0x800000;
     // The top of a binade in units of its spacing.
     static constexpr uint32_t kBinadeTopUnits = 0x1000000;
-    static constexpr uint32_t kTwoPiBits = 0x40C90FDB;
+    static constexpr uint32_t kTwoPiBits = __builtin_bit_cast(uint32_t, kTwoPiRadians);
     static constexpr uint32_t kEndlessSteps = 0x7FFFFFFF;
 
     static bool isHalfCycleOrLess(float increment) {
-        return increment <= 3.1415927f;  // 2*pi / 2, exact
+        return increment <= kTwoPiRadians / 2.0f;  // exact
     }
 
     // The smallest power of two that holds kStepsWorthARun steps; infinity
@@ -195,6 +196,38 @@ class PhaseSteps {
     Kind kind_;
 };
 
+// A run from a phase: its whole groups of four steps within the phase's
+// binade (none where no run starts), the phases of its first group and what
+// each group adds.
+class PhaseRun {
+  public:
+    PhaseRun(const PhaseSteps& steps, float phase) : phase_(phase) {
+        float stepInBinade;
+        groups_ = static_cast<int32_t>(steps.runSteps(phase, stepInBinade) / kWidth);
+        const Float4 step = Float4::all(stepInBinade);
+        first_ = Float4::all(phase) + Float4::of(1.0f, 2.0f, 3.0f, 4.0f) * step;
+        stride_ = Float4::all(4.0f) * step;
+        groupStep_ = 4.0f * stepInBinade;
+    }
+
+    int32_t groups() const { return groups_; }
+    Float4 first() const { return first_; }
+    Float4 stride() const { return stride_; }
+    // The phase after the first groups of the run (at most groups()): the
+    // product is a multiple of the binade's spacing below its top, so it and
+    // the sum are exact.
+    float phaseAfter(int32_t groups) const {
+        return groups == 0 ? phase_ : phase_ + static_cast<float>(groups) * groupStep_;
+    }
+
+  private:
+    int32_t groups_;
+    float phase_;
+    float groupStep_;
+    Float4 first_;
+    Float4 stride_;
+};
+
 // kHalfCycleOrLess: the increment is half a cycle or less, so wraps are done
 // in floats; otherwise every wrap takes the full step. kRuns: runs are tried.
 template <bool kHalfCycleOrLess, bool kRuns>
@@ -212,11 +245,11 @@ class PhaseAccumulator {
     }
 
     // The phases after each of the next four steps.
-    __m128 nextFour() {
+    Float4 nextFour() {
         if (kRuns && runGroups_ > 0) {
             --runGroups_;
-            const __m128 values = runNext_;
-            runNext_ = _mm_add_ps(values, runStride_);
+            const Float4 values = runNext_;
+            runNext_ = values + runStride_;
             runLast_ = values;
             return values;
         }
@@ -226,7 +259,7 @@ class PhaseAccumulator {
         const float third = step(second);
         phase_ = step(third);
         startRun();
-        return _mm_setr_ps(first, second, third, phase_);
+        return Float4::of(first, second, third, phase_);
     }
 
     // One step; with restart, the phase is set to 0 instead.
@@ -237,8 +270,6 @@ class PhaseAccumulator {
     }
 
   private:
-    static constexpr uint32_t kWidth = 4;
-
     float step(float phase) const { return stepPhase<kHalfCycleOrLess>(phase, increment_); }
 
     // Starts a run from phase_ when its binade is long enough, has no tie and
@@ -247,16 +278,14 @@ class PhaseAccumulator {
         if (!kRuns) {
             return;
         }
-        float stepInBinade;
-        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
-        if (groups == 0) {
+        const PhaseRun run(steps_, phase_);
+        if (run.groups() == 0) {
             return;
         }
-        runLast_ = _mm_set1_ps(phase_);
-        runNext_ = _mm_add_ps(_mm_set1_ps(phase_), _mm_mul_ps(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f),
-                                                              _mm_set1_ps(stepInBinade)));
-        runStride_ = _mm_set1_ps(4.0f * stepInBinade);
-        runGroups_ = groups;
+        runLast_ = Float4::all(phase_);
+        runNext_ = run.first();
+        runStride_ = run.stride();
+        runGroups_ = run.groups();
         inRun_ = true;
     }
 
@@ -265,7 +294,7 @@ class PhaseAccumulator {
     // between the run's end and the next step.
     void settle() {
         if (kRuns && inRun_) {
-            phase_ = _mm_cvtss_f32(_mm_shuffle_ps(runLast_, runLast_, _MM_SHUFFLE(3, 3, 3, 3)));
+            phase_ = runLast_.lane3();
             runGroups_ = 0;
             inRun_ = false;
         }
@@ -277,9 +306,9 @@ class PhaseAccumulator {
 
     bool inRun_ = false;
     int32_t runGroups_ = 0;
-    __m128 runLast_ = _mm_setzero_ps();    // lane 3: the run's phase so far
-    __m128 runNext_ = _mm_setzero_ps();    // the next four phases of the run
-    __m128 runStride_ = _mm_setzero_ps();  // four steps
+    Float4 runLast_ = Float4::zero();    // lane 3: the run's phase so far
+    Float4 runNext_ = Float4::zero();    // the next four phases of the run
+    Float4 runStride_ = Float4::zero();  // four steps
 };
 
 // Calls use with the accumulator that suits the increment, from phase.

@@ -39,10 +39,9 @@
 // D and decide alike.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
+#include "four_lanes.h"
 #include "phase_accumulator.h"
 
 namespace corvane {
@@ -53,9 +52,6 @@ namespace corvane {
 float platformPitchIncrement(float pitch, float inverseSampleRate);
 
 namespace pitch_detail {
-
-// 2*pi rounded to single precision (bits 0x40C90FDB), in double precision.
-inline constexpr double kTwoPi = static_cast<double>(kTwoPiRadians);
 
 inline constexpr double kConcertA = 440.0;  // Hz at pitch 0.5
 inline constexpr double kOctavesPerUnit = 10.0;
@@ -69,7 +65,6 @@ inline constexpr double kFastOctaves = 256.0;
 // bits of the sum then hold (two's complement for a negative one).
 inline constexpr double kRoundingShift = 0x1.8p52;
 inline constexpr int32_t kExponentBias = 1023;
-inline constexpr int32_t kSignificandBits = 52;
 
 // 2^(j/64), correctly rounded.
 inline constexpr double kStepPowers[kStepsPerOctave] = {
@@ -107,11 +102,6 @@ inline constexpr uint32_t kDroppedBits = 0x1FFFFFFF;
 inline constexpr uint32_t kRoundingBoundary = 0x10000000;
 inline constexpr uint32_t kGuardUnits = 1U << 10;
 
-// The low 32 bits of a double.
-inline uint32_t lowBitsOf(double value) {
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_castpd_si128(_mm_set_sd(value))));
-}
-
 }  // namespace pitch_detail
 
 // The same float from the faster evaluation, where it shows that it rounds to
@@ -129,8 +119,7 @@ inline bool fastPitchIncrement(float pitch, float inverseSampleRate, float& incr
     // n + 1023 * 64 is positive, so the shift gives n div 64 + 1023.
     const auto step = static_cast<int32_t>(lowBitsOf(shifted));
     const int32_t exponent = (step + kExponentBias * kStepsPerOctave) >> kStepBits;
-    const double octavePower = _mm_cvtsd_f64(
-        _mm_castsi128_pd(_mm_slli_epi64(_mm_cvtsi32_si128(exponent), kSignificandBits)));
+    const double octavePower = doubleOfBiasedExponent(exponent);
     const double power = kStepPowers[step & (kStepsPerOctave - 1)] * octavePower;
     const double scale = kConcertA * static_cast<double>(inverseSampleRate) * kTwoPi;
     const double g2 = g * g;

@@ -13,11 +13,11 @@
 // sounding harmonic: one pass over the harmonics yields all six tables.
 #include "wavetables.h"
 
-#include <emmintrin.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "four_lanes.h"
 
 namespace corvane {
 namespace {
@@ -80,35 +80,26 @@ const GroupSines* sharedTableStepSines() {
 // Tables that take the running sums after harmonic index j (null: none).
 using SumTargets = std::array<Wavetable*, kHarmonicCount>;
 
-// The double that the float nearest to the value holds.
-inline __m128d roundedToFloat(__m128d value) {
-    return _mm_cvtps_pd(_mm_cvtpd_ps(value));
-}
-
-inline void storeFloats(float* out, __m128d low, __m128d high) {
-    _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
-}
-
 // Sums one group of eight entries over all harmonics. Terms are
 // sin * amplitude, or (sin * amplitude) * 0.5 when halved.
 template <bool kHalved>
 void sumGroup(const GroupSines& sines, const double* amplitudes, const SumTargets& targets,
               std::size_t group) {
-    const __m128d half = _mm_set1_pd(kHalf);
-    __m128d sum0 = _mm_setzero_pd();
-    __m128d sum1 = _mm_setzero_pd();
-    __m128d sum2 = _mm_setzero_pd();
-    __m128d sum3 = _mm_setzero_pd();
+    const Double2 half = Double2::all(kHalf);
+    Double2 sum0 = Double2::zero();
+    Double2 sum1 = Double2::zero();
+    Double2 sum2 = Double2::zero();
+    Double2 sum3 = Double2::zero();
     for (std::size_t j = 0; j < kHarmonicCount; ++j) {
         if (amplitudes[j] != 0.0) {
-            const __m128d amplitude = _mm_set1_pd(amplitudes[j]);
+            const Double2 amplitude = Double2::all(amplitudes[j]);
             const double* sine = sines.values[j];
-            const auto add = [&](__m128d sum, std::size_t lane) {
-                __m128d term = _mm_mul_pd(_mm_load_pd(sine + lane), amplitude);
+            const auto add = [&](Double2 sum, std::size_t lane) {
+                Double2 term = Double2::load(sine + lane) * amplitude;
                 if (kHalved) {
-                    term = _mm_mul_pd(term, half);
+                    term = term * half;
                 }
-                return roundedToFloat(_mm_add_pd(sum, term));
+                return (sum + term).roundedToFloat();
             };
             sum0 = add(sum0, 0);
             sum1 = add(sum1, 2);
@@ -117,8 +108,8 @@ void sumGroup(const GroupSines& sines, const double* amplitudes, const SumTarget
         }
         if (Wavetable* table = targets[j]) {
             float* out = table->data() + group * kEntriesPerGroup;
-            storeFloats(out, sum0, sum1);
-            storeFloats(out + 4, sum2, sum3);
+            Float4::narrowed(sum0, sum1).storeUnaligned(out);
+            Float4::narrowed(sum2, sum3).storeUnaligned(out + 4);
         }
     }
 }
@@ -141,16 +132,14 @@ void sumTables(float radiansPerStep, const double* amplitudes, const SumTargets&
     }
 }
 
-constexpr std::size_t kWidth = 4;  // entries per vector
-
 // The backward difference of entry i; entry 0 wraps round to entry 511.
 float differenceAt(const Wavetable& table, std::size_t i) {
     return table[i] - table[(i + kTableLength - 1) % kTableLength];
 }
 
 // The same for entries i to i + 3, from entry 1 on.
-__m128 differencesFrom(const Wavetable& table, std::size_t i) {
-    return _mm_sub_ps(_mm_loadu_ps(&table[i]), _mm_loadu_ps(&table[i - 1]));
+Float4 differencesFrom(const Wavetable& table, std::size_t i) {
+    return Float4::loadUnaligned(&table[i]) - Float4::loadUnaligned(&table[i - 1]);
 }
 
 }  // namespace
@@ -174,7 +163,7 @@ void fillDifferences(const Wavetable& table, Wavetable& differences) {
     differences[0] = differenceAt(table, 0);
     std::size_t i = 1;
     for (; i + kWidth <= kTableLength; i += kWidth) {
-        _mm_storeu_ps(&differences[i], differencesFrom(table, i));
+        differencesFrom(table, i).storeUnaligned(&differences[i]);
     }
     for (; i < kTableLength; ++i) {
         differences[i] = differenceAt(table, i);
@@ -226,17 +215,17 @@ void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
         played[i] = {static_cast<double>(table[i]), static_cast<double>(differenceAt(table, i))};
     }
     for (std::size_t i = kWidth; i < kTableLength; i += kWidth) {
-        const __m128 values = _mm_loadu_ps(&table[i]);
-        const __m128 steps = differencesFrom(table, i);
-        const __m128d lowValues = _mm_cvtps_pd(values);
-        const __m128d highValues = _mm_cvtps_pd(_mm_movehl_ps(values, values));
-        const __m128d lowSteps = _mm_cvtps_pd(steps);
-        const __m128d highSteps = _mm_cvtps_pd(_mm_movehl_ps(steps, steps));
+        const Float4 values = Float4::loadUnaligned(&table[i]);
+        const Float4 steps = differencesFrom(table, i);
+        const Double2 lowValues = values.lowWidened();
+        const Double2 highValues = values.highWidened();
+        const Double2 lowSteps = steps.lowWidened();
+        const Double2 highSteps = steps.highWidened();
         double* out = &played[i].value;
-        _mm_store_pd(out, _mm_unpacklo_pd(lowValues, lowSteps));
-        _mm_store_pd(out + 2, _mm_unpackhi_pd(lowValues, lowSteps));
-        _mm_store_pd(out + 4, _mm_unpacklo_pd(highValues, highSteps));
-        _mm_store_pd(out + 6, _mm_unpackhi_pd(highValues, highSteps));
+        lowLanes(lowValues, lowSteps).store(out);
+        highLanes(lowValues, lowSteps).store(out + 2);
+        lowLanes(highValues, highSteps).store(out + 4);
+        highLanes(highValues, highSteps).store(out + 6);
     }
 }
 

@@ -34,7 +34,7 @@ TEST(OscillatorBits, PhaseIncrementsAcrossThePitchRange) {
     for (int step = 0; step <= 2000; ++step) {
         rig.pitch[0] = -0.2f + 0.00055f * static_cast<float>(step);
         rig.process(0, 1);
-        fingerprint.add(rig.module().phaseIncrement());
+        fingerprint.add(rig.oscillator().phaseIncrement());
     }
     EXPECT_EQ(fingerprint.value(), 0x45059baf58b6df0du) << std::hex << fingerprint.value();
 }

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "oscillator/sample_generation.h"
 #include "support/guarded_buffer.h"
 #include "support/oscillator_rig.h"
 
@@ -15,6 +18,7 @@ namespace {
 
 using corvane::kTableLength;
 using corvane::OscillatorModule;
+using corvane::WavetableOscillator;
 using corvane::testing::OscillatorRig;
 
 constexpr float kTwoPi = 6.2831855f;
@@ -27,22 +31,22 @@ float expectedIncrement(double frequency, float sampleRate) {
 
 // What generate writes for a phase: the table entry nearest to it, moved
 // along the backward difference by the distance from it.
-float outputAtPhase(const OscillatorModule& module, float phase) {
+float outputAtPhase(const WavetableOscillator& oscillator, float phase) {
     const float position =
         static_cast<float>(static_cast<double>(phase) * static_cast<double>(81.48733f));
     const float index = std::nearbyint(position);
     const float fraction = position - index;
     const std::size_t entry = index >= 512.0f ? 0 : static_cast<std::size_t>(index);
-    const auto t = static_cast<std::size_t>(module.tableIndex());
-    return static_cast<float>(static_cast<double>(module.differenceTables()[t][entry]) *
+    const auto t = static_cast<std::size_t>(oscillator.tableIndex());
+    return static_cast<float>(static_cast<double>(oscillator.differenceTables()[t][entry]) *
                                   static_cast<double>(fraction) +
-                              static_cast<double>(module.tables()[t][entry]));
+                              static_cast<double>(oscillator.tables()[t][entry]));
 }
 
 class GenerateTest : public ::testing::Test {
   protected:
     void SetUp() override { rig_.open(kSampleRate); }
-    OscillatorModule& module() { return rig_.module(); }
+    const WavetableOscillator& oscillator() const { return rig_.oscillator(); }
     void fillPitch(float value) { std::fill(rig_.pitch.begin(), rig_.pitch.end(), value); }
 
     OscillatorRig rig_;
@@ -52,8 +56,8 @@ TEST_F(GenerateTest, PitchHalfPlays440HzFromTableOne) {
     fillPitch(0.5f);
     const int32_t samples = 8000;
     rig_.process(0, samples);
-    EXPECT_EQ(module().phaseIncrement(), expectedIncrement(440.0, kSampleRate));
-    EXPECT_EQ(module().tableIndex(), 1);
+    EXPECT_EQ(oscillator().phaseIncrement(), expectedIncrement(440.0, kSampleRate));
+    EXPECT_EQ(oscillator().tableIndex(), 1);
     // Rising zero crossings in the block: 440 Hz for 8000 samples is 79.8 cycles.
     int crossings = 0;
     for (int32_t n = 1; n < samples; ++n) {
@@ -91,11 +95,12 @@ TEST_F(GenerateTest, TableAndFrequencyByPitch) {
         SCOPED_TRACE(row.pitch);
         fillPitch(row.pitch);
         rig_.process(0, 64);
-        EXPECT_EQ(module().tableIndex(), row.table);
-        EXPECT_EQ(module().lastPitch(), row.stored);
+        EXPECT_EQ(oscillator().tableIndex(), row.table);
+        EXPECT_EQ(oscillator().lastPitch(), row.stored);
         if (row.frequency > 0.0) {
-            EXPECT_NEAR(module().phaseIncrement(), expectedIncrement(row.frequency, kSampleRate),
-                        1e-6f * module().phaseIncrement());
+            EXPECT_NEAR(oscillator().phaseIncrement(),
+                        expectedIncrement(row.frequency, kSampleRate),
+                        1e-6f * oscillator().phaseIncrement());
         }
     }
 }
@@ -103,10 +108,10 @@ TEST_F(GenerateTest, TableAndFrequencyByPitch) {
 TEST_F(GenerateTest, PitchAboveTheTopIsWorkedOutAgainWithTheSameResult) {
     fillPitch(1.0f);
     rig_.process(0, 64);
-    const float increment = module().phaseIncrement();
+    const float increment = oscillator().phaseIncrement();
     rig_.process(64, 64);
-    EXPECT_EQ(module().lastPitch(), 0.9f);
-    EXPECT_EQ(module().phaseIncrement(), increment);
+    EXPECT_EQ(oscillator().lastPitch(), 0.9f);
+    EXPECT_EQ(oscillator().phaseIncrement(), increment);
     EXPECT_EQ(rig_.pitch[0], 1.0f);
 }
 
@@ -114,21 +119,21 @@ TEST_F(GenerateTest, OnlyTheFirstPitchSampleOfABlockCounts) {
     fillPitch(0.8f);
     rig_.pitch[0] = 0.5f;
     rig_.process(0, 128);
-    EXPECT_EQ(module().tableIndex(), 1);
-    EXPECT_EQ(module().lastPitch(), 0.5f);
+    EXPECT_EQ(oscillator().tableIndex(), 1);
+    EXPECT_EQ(oscillator().lastPitch(), 0.5f);
     rig_.process(128, 128);
-    EXPECT_EQ(module().tableIndex(), 4);
+    EXPECT_EQ(oscillator().tableIndex(), 4);
 }
 
 TEST_F(GenerateTest, NotANumberPitchKeepsTheLastOne) {
     fillPitch(0.6f);
     rig_.process(0, 64);
-    const float increment = module().phaseIncrement();
+    const float increment = oscillator().phaseIncrement();
     fillPitch(std::numeric_limits<float>::quiet_NaN());
     rig_.process(0, 64);
-    EXPECT_EQ(module().lastPitch(), 0.6f);
-    EXPECT_EQ(module().phaseIncrement(), increment);
-    EXPECT_EQ(module().tableIndex(), 2);
+    EXPECT_EQ(oscillator().lastPitch(), 0.6f);
+    EXPECT_EQ(oscillator().phaseIncrement(), increment);
+    EXPECT_EQ(oscillator().tableIndex(), 2);
     for (int n = 0; n < 64; ++n) {
         ASSERT_TRUE(std::isfinite(rig_.out[n]));
     }
@@ -151,7 +156,7 @@ TEST_F(GenerateTest, RisingSyncRestartsTheCycle) {
         std::fill(rig.sync.begin(), rig.sync.end(), row.before);
         rig.sync[edge] = row.at;
         rig.process(0, edge);
-        const OscillatorModule& m = rig.module();
+        const WavetableOscillator& m = rig.oscillator();
         const float phaseBefore = m.phase();
         rig.process(edge, 1);
         if (row.restarts) {
@@ -169,11 +174,11 @@ TEST_F(GenerateTest, SyncEdgeAcrossBlocks) {
     std::fill(rig_.sync.begin(), rig_.sync.end(), 0.0f);
     rig_.sync[99] = -0.25f;
     rig_.process(0, 100);
-    EXPECT_EQ(module().previousSync(), -0.25f);
+    EXPECT_EQ(oscillator().previousSync(), -0.25f);
     rig_.process(100, 10);
-    EXPECT_GT(module().phase(), 0.0f);
+    EXPECT_GT(oscillator().phase(), 0.0f);
     EXPECT_EQ(rig_.out[100], 0.0f);
-    EXPECT_LT(module().phase(), 10 * module().phaseIncrement());
+    EXPECT_LT(oscillator().phase(), 10 * oscillator().phaseIncrement());
 }
 
 TEST_F(GenerateTest, PhaseJustBelowTheEndReadsEntryZero) {
@@ -187,7 +192,7 @@ TEST_F(GenerateTest, PhaseJustBelowTheEndReadsEntryZero) {
     rig.setShape(corvane::testing::waveTextWith({{0, "2.5"}, {19, "2.5"}}));
     std::fill(rig.pitch.begin(), rig.pitch.end(), 0.5f);
     rig.process(0, 1);
-    const OscillatorModule& m = rig.module();
+    const WavetableOscillator& m = rig.oscillator();
     ASSERT_EQ(m.tableIndex(), 1);
     const float position = static_cast<float>(static_cast<double>(m.phase()) * 81.48733);
     ASSERT_GE(position, 511.5f);
@@ -207,7 +212,7 @@ TEST_F(GenerateTest, HalfwayPositionsRoundToEven) {
     rig.open(90112.0f);
     std::fill(rig.pitch.begin(), rig.pitch.end(), 0.5f);
     rig.process(0, 1);
-    const OscillatorModule& m = rig.module();
+    const WavetableOscillator& m = rig.oscillator();
     ASSERT_EQ(static_cast<float>(static_cast<double>(m.phase()) * 81.48733), 2.5f);
     const float expected =
         static_cast<float>(static_cast<double>(m.differenceTables()[1][2]) * 0.5 +
@@ -219,7 +224,7 @@ TEST_F(GenerateTest, OutputFollowsTheTableAtThePhase) {
     fillPitch(0.55f);
     for (int32_t n = 0; n < 300; ++n) {
         rig_.process(n, 1);
-        ASSERT_EQ(rig_.out[n], outputAtPhase(module(), module().phase())) << n;
+        ASSERT_EQ(rig_.out[n], outputAtPhase(oscillator(), oscillator().phase())) << n;
     }
 }
 
@@ -228,9 +233,9 @@ TEST_F(GenerateTest, AnEmptyBlockReadsAndWritesNothing) {
     rig_.pitch[10] = 0.7f;
     for (int32_t count : {0, -1, -1000}) {
         rig_.process(10, count);
-        EXPECT_EQ(module().lastPitch(), -20.0f) << "the pitch sample was taken";
-        EXPECT_EQ(module().tableIndex(), 0);
-        EXPECT_EQ(module().phase(), 0.0f);
+        EXPECT_EQ(oscillator().lastPitch(), -20.0f) << "the pitch sample was taken";
+        EXPECT_EQ(oscillator().tableIndex(), 0);
+        EXPECT_EQ(oscillator().phase(), 0.0f);
     }
     for (float value : rig_.out) {
         ASSERT_EQ(value, 7.0f);
@@ -254,22 +259,56 @@ TEST_F(GenerateTest, NothingPastTheBlockIsTouchedAtTheBuffersEnd) {
             sync.data()[n] = -syncLevel;  // edges every other sample when below 0
         }
 
-        const float before = module().lastPitch();
+        const float before = oscillator().lastPitch();
         corvane::generate(object, end, 0);
-        EXPECT_EQ(module().lastPitch(), before) << "an empty block took its pitch sample";
+        EXPECT_EQ(oscillator().lastPitch(), before) << "an empty block took its pitch sample";
         corvane::silence(object, end, 0);
         for (const int32_t count : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 255}) {
             SCOPED_TRACE(::testing::Message() << "sync " << syncLevel << ", count " << count);
             std::fill(out.data(), out.data() + kSamples, 7.0f);
             const int32_t offset = end - count;
             corvane::generate(object, offset, count);
-            EXPECT_EQ(module().lastPitch(), 0.6f);
+            EXPECT_EQ(oscillator().lastPitch(), 0.6f);
             EXPECT_EQ(out.data()[offset - 1], 7.0f);
             corvane::silence(object, offset, count);
             EXPECT_EQ(out.data()[kSamples - 1], 0.0f);
             EXPECT_EQ(out.data()[offset - 1], 7.0f);
             corvane::generate(object, end, 0);
         }
+    }
+}
+
+// The oscillator on its own, fed plain buffers, plays every bit that the
+// module plays through its pins, and ends in the same state: the module only
+// binds the buffers and forwards the block.
+TEST(WavetableOscillatorAlone, PlaysWhatTheModulePlays) {
+    const std::string wave = corvane::testing::waveTextWith({{0, "5"}, {2, "-3"}, {9, "2.5"}});
+    constexpr int32_t kBlock = 61;  // groups of four and a tail
+    constexpr int kBlocks = 24;
+    OscillatorRig rig;
+    rig.open(48000.0f, kBlock);
+    rig.setShape(wave);
+    WavetableOscillator alone;
+    alone.init(48000.0f);
+    alone.setWave(wave);
+    std::vector<float> out(kBlock);
+    for (int block = 0; block < kBlocks; ++block) {
+        SCOPED_TRACE(::testing::Message() << "block " << block);
+        const auto offset = static_cast<std::size_t>(block * kBlock);
+        const float pitch = 0.45f + 0.02f * static_cast<float>(block % 7);
+        for (int32_t n = 0; n < kBlock; ++n) {
+            // Steady at first, then a square with rising edges.
+            rig.sync[offset + static_cast<std::size_t>(n)] = block < kBlocks / 2 ? 0.0f
+                                                             : ((block * kBlock + n) / 19) % 2 == 0
+                                                                 ? -0.5f
+                                                                 : 0.5f;
+        }
+        rig.pitch[offset] = pitch;
+        rig.process(static_cast<int32_t>(offset), kBlock);
+        alone.render({pitch}, rig.sync.data() + offset, out.data(), kBlock);
+        ASSERT_EQ(std::memcmp(out.data(), rig.out.data() + offset, sizeof(float) * out.size()), 0);
+        ASSERT_EQ(alone.phase(), rig.oscillator().phase());
+        ASSERT_EQ(alone.tableIndex(), rig.oscillator().tableIndex());
     }
 }
 

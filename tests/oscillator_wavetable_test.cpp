@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "reference/literal_reference.h"
 #include "oscillator/wavetables.h"
+#include "reference/literal_reference.h"
 #include "support/oscillator_rig.h"
 #include "wave/wave_text.h"
 
@@ -44,8 +44,8 @@ corvane::literal::LiteralOscillator literalTables(const std::string& text) {
 class WavetableTest : public ::testing::Test {
   protected:
     void SetUp() override { rig_.open(); }
-    WavetableSet tables() const { return rig_.module().tables(); }
-    WavetableSet differences() const { return rig_.module().differenceTables(); }
+    WavetableSet tables() const { return rig_.oscillator().tables(); }
+    WavetableSet differences() const { return rig_.oscillator().differenceTables(); }
 
     void expectDifferencesMatch() const {
         const WavetableSet table = tables();

@@ -1,6 +1,5 @@
 // The fast table rebuild, phase runs and block loop give every bit that the
 // literal rebuild and the literal per-sample loop give.
-#include <emmintrin.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "reference/literal_reference.h"
 #include "oscillator/phase_accumulator.h"
 #include "panel/menus/preset_waves.h"
+#include "reference/literal_reference.h"
 #include "support/oscillator_rig.h"
 
 namespace {
@@ -68,17 +67,17 @@ LiteralOscillator openedLiteral(const OscillatorModule& module) {
     corvane::HarmonicAmplitudes initial{};
     initial[0] = 1.0f;
     corvane::literal::buildInitialTables(literal, initial);
-    literal.inverseSampleRate = module.inverseSampleRate();
+    literal.inverseSampleRate = module.oscillator().inverseSampleRate();
     return literal;
 }
 
 // The table that generation reads, entries and differences as it holds them.
 void expectSamePlayedTable(const OscillatorModule& module, const LiteralOscillator& literal) {
-    ASSERT_EQ(module.tableIndex(), literal.tableIndex);
+    ASSERT_EQ(module.oscillator().tableIndex(), literal.tableIndex);
     const auto& table = literal.tables[static_cast<std::size_t>(literal.tableIndex)];
     const auto& differences =
         literal.differenceTables[static_cast<std::size_t>(literal.tableIndex)];
-    const corvane::PlayedTable& played = module.playedTable();
+    const corvane::PlayedTable& played = module.oscillator().playedTable();
     for (std::size_t i = 0; i < kTableLength; ++i) {
         ASSERT_EQ(bitsOf(played[i].value), bitsOf(static_cast<double>(table[i]))) << "entry " << i;
         ASSERT_EQ(bitsOf(played[i].difference), bitsOf(static_cast<double>(differences[i])))
@@ -87,8 +86,9 @@ void expectSamePlayedTable(const OscillatorModule& module, const LiteralOscillat
 }
 
 void expectSameTables(const OscillatorModule& module, const LiteralOscillator& literal) {
-    expectSameBits(module.tables(), literal.tables, "table");
-    expectSameBits(module.differenceTables(), literal.differenceTables, "difference table");
+    expectSameBits(module.oscillator().tables(), literal.tables, "table");
+    expectSameBits(module.oscillator().differenceTables(), literal.differenceTables,
+                   "difference table");
     expectSamePlayedTable(module, literal);
 }
 
@@ -148,7 +148,7 @@ void expectSameAsSteps(Accumulator accumulator, float increment, float start) {
         const int kind = call % 97 == 0 ? 1 : call % 89 == 0 ? 2 : call % 83 == 0 ? 3 : 0;
         if (kind == 0) {
             alignas(16) float phases[4];
-            _mm_store_ps(phases, accumulator.nextFour());
+            accumulator.nextFour().store(phases);
             for (int lane = 0; lane < 4; ++lane) {
                 expected = corvane::stepPhaseInFull(expected, increment);
                 ASSERT_EQ(bitsOf(phases[lane]), bitsOf(expected))
@@ -331,11 +331,11 @@ TEST(PerformanceBitIdentity, BlocksMatchTheLiteralLoop) {
                 ASSERT_EQ(bitsOf(rig.out[at]), bitsOf(expected[at])) << "sample " << n - offset;
             }
             const OscillatorModule& module = rig.module();
-            ASSERT_EQ(bitsOf(module.phase()), bitsOf(literal.phase));
-            ASSERT_EQ(bitsOf(module.previousSync()), bitsOf(literal.previousSync));
-            ASSERT_EQ(bitsOf(module.lastPitch()), bitsOf(literal.lastPitch));
-            ASSERT_EQ(bitsOf(module.phaseIncrement()), bitsOf(literal.phaseIncrement));
-            ASSERT_EQ(module.tableIndex(), literal.tableIndex);
+            ASSERT_EQ(bitsOf(module.oscillator().phase()), bitsOf(literal.phase));
+            ASSERT_EQ(bitsOf(module.oscillator().previousSync()), bitsOf(literal.previousSync));
+            ASSERT_EQ(bitsOf(module.oscillator().lastPitch()), bitsOf(literal.lastPitch));
+            ASSERT_EQ(bitsOf(module.oscillator().phaseIncrement()), bitsOf(literal.phaseIncrement));
+            ASSERT_EQ(module.oscillator().tableIndex(), literal.tableIndex);
             expectSamePlayedTable(module, literal);
         }
     }

@@ -26,8 +26,9 @@ TEST(PerformanceMemory, ThePlayingTableOfEveryNewObjectIsAlignedToACacheLine) {
         others.emplace_back(new char[8 * n + 4]);
         objects.emplace_back(new (std::nothrow) corvane::OscillatorModule(nullptr, 0));
         ASSERT_NE(objects.back(), nullptr);
-        const auto address = reinterpret_cast<std::uintptr_t>(objects.back()->playedTable().data());
-        EXPECT_EQ(address % corvane::OscillatorModule::kCacheLineBytes, 0u) << n;
+        const auto address =
+            reinterpret_cast<std::uintptr_t>(objects.back()->oscillator().playedTable().data());
+        EXPECT_EQ(address % corvane::WavetableOscillator::kCacheLineBytes, 0u) << n;
     }
 }
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "reference/literal_reference.h"
 #include "panel/menus/preset_waves.h"
+#include "reference/literal_reference.h"
 #include "support/oscillator_rig.h"
 
 namespace {
@@ -63,7 +63,7 @@ class Voice {
         corvane::HarmonicAmplitudes initial{};
         initial[0] = 1.0f;
         corvane::literal::buildInitialTables(literal_, initial);
-        literal_.inverseSampleRate = rig_.module().inverseSampleRate();
+        literal_.inverseSampleRate = rig_.oscillator().inverseSampleRate();
         corvane::literal::buildTables(literal_, text_.c_str());
         expected_.assign(OscillatorRig::kBufferLength, 0.0f);
     }
@@ -84,9 +84,9 @@ class Voice {
             ASSERT_EQ(bitsOf(rig_.out[at]), bitsOf(expected_[at])) << "sample " << n - offset;
         }
         const OscillatorModule& module = rig_.module();
-        ASSERT_EQ(bitsOf(module.phase()), bitsOf(literal_.phase));
-        ASSERT_EQ(bitsOf(module.previousSync()), bitsOf(literal_.previousSync));
-        ASSERT_EQ(module.tableIndex(), literal_.tableIndex);
+        ASSERT_EQ(bitsOf(module.oscillator().phase()), bitsOf(literal_.phase));
+        ASSERT_EQ(bitsOf(module.oscillator().previousSync()), bitsOf(literal_.previousSync));
+        ASSERT_EQ(module.oscillator().tableIndex(), literal_.tableIndex);
         played_ += count;
         ++block_;
     }

@@ -41,6 +41,8 @@ class OscillatorRig {
     OscillatorModule& module() const {
         return *static_cast<OscillatorModule*>(AudioModuleBase::fromObject(record->object));
     }
+    // The oscillator that plays, to look at its state.
+    const WavetableOscillator& oscillator() const { return module().oscillator(); }
 
     CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
                          float d = 0.0f) {

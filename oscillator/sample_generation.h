@@ -1,32 +1,31 @@
-// generate: plays the current table at the block's pitch, restarting the
-// cycle on rising sync edges, with linear interpolation between entries.
+// WavetableOscillator::render: plays the current table at the block's pitch,
+// restarting the cycle on rising sync edges, with linear interpolation
+// between entries. Header-only, so that the process call takes it in whole.
 //
 // A block goes in groups of four samples: their phases (the only part that
 // carries from sample to sample), and their table reads side by side. Where
 // the phase runs (phase_segment.h), a run's groups need no phase arithmetic
 // beyond one addition each; elsewhere each group's reads are placed after the
 // next group's phases so that they overlap with them.
-#include <emmintrin.h>
+#pragma once
 
 #include <cmath>
 #include <cstdint>
 
-#include "oscillator_module.h"
+#include "four_lanes.h"
 #include "phase_accumulator.h"
 #include "phase_segment.h"
 #include "pitch_increment.h"
+#include "wavetable_oscillator.h"
 
 namespace corvane {
-namespace {
 
-constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
+inline constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
 
 // Lowest pitch of tables 1 to 4; below the first, table 0 plays.
-constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
+inline constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
 
-constexpr int32_t kWidth = 4;  // samples per group
-
-int32_t tableForPitch(float pitch) {
+inline int32_t tableForPitch(float pitch) {
     int32_t table = 0;
     for (float lowest : kTablePitches) {
         if (pitch >= lowest) {
@@ -36,13 +35,13 @@ int32_t tableForPitch(float pitch) {
     return table;
 }
 
+namespace generation {
+
 // Lanes n of the group where the sample before it is below 0 and sample n is
 // 0 or more: a rising edge, which restarts the cycle.
-int risingEdges(float before, __m128 now) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 previous =
-        _mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(now), 4)), _mm_set_ss(before));
-    return _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(previous, zero), _mm_cmple_ps(zero, now)));
+inline int risingEdges(float before, Float4 now) {
+    const Float4 zero = Float4::zero();
+    return ((now.shiftedUp(before) < zero) & (zero <= now)).bits();
 }
 
 // Reads the table at each phase. The position phase * stepsPerRadian is a
@@ -55,12 +54,18 @@ int risingEdges(float before, __m128 now) {
 // difference * fraction + entry in double precision, stored as a float.
 class TableReader {
   public:
+    // How readFour fetches its four entries: each entry with its difference
+    // in one load, or the values and the differences of two entries each in
+    // one pair of loads (the 32-bit build's step-by-step loop, short of
+    // registers, runs faster this way).
+    enum class Fetch { kByEntry, kByValue };
+
     TableReader(const PlayedTable& table, float stepsPerRadian)
         : table_(table.data()), stepsPerRadian_(stepsPerRadian) {}
 
     float readOne(float phase) const {
         const float position = phase * stepsPerRadian_;
-        int32_t index = _mm_cvtss_si32(_mm_set_ss(position));
+        int32_t index = nearestInt(position);
         const float fraction = position - static_cast<float>(index);
         if (static_cast<uint32_t>(index) >= kTableLength) {
             index = 0;
@@ -70,62 +75,52 @@ class TableReader {
     }
 
     // The first half of reading four samples: index and fraction of each.
-    void locateFour(__m128 phases, int32_t* index, float* fraction) const {
-        const __m128 position = _mm_mul_ps(phases, _mm_set1_ps(stepsPerRadian_));
-        const __m128i nearest = _mm_cvtps_epi32(position);
-        _mm_store_ps(fraction, _mm_sub_ps(position, _mm_cvtepi32_ps(nearest)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                        _mm_and_si128(nearest, _mm_set1_epi32(kLength - 1)));
+    void locateFour(Float4 phases, int32_t* index, float* fraction) const {
+        const Float4 position = phases * Float4::all(stepsPerRadian_);
+        const Int4 nearest = position.nearest();
+        (position - nearest.toFloat()).store(fraction);
+        (nearest & Int4::all(kLength - 1)).store(index);
     }
 
-    // The second half: the four samples from their indices and fractions,
-    // each entry fetched with its difference in one load.
+    // The second half: the four samples from their indices and fractions.
+    template <Fetch kFetch>
     void readFour(const int32_t* index, const float* fraction, float* out) const {
-        const __m128 fractions = _mm_load_ps(fraction);
-        const __m128d first = entry(index[0]);
-        const __m128d second = entry(index[1]);
-        const __m128d third = entry(index[2]);
-        const __m128d fourth = entry(index[3]);
-        const __m128d low =
-            _mm_add_pd(_mm_mul_pd(_mm_unpackhi_pd(first, second), _mm_cvtps_pd(fractions)),
-                       _mm_unpacklo_pd(first, second));
-        const __m128d high =
-            _mm_add_pd(_mm_mul_pd(_mm_unpackhi_pd(third, fourth),
-                                  _mm_cvtps_pd(_mm_movehl_ps(fractions, fractions))),
-                       _mm_unpacklo_pd(third, fourth));
-        store(out, low, high);
-    }
-
-    // The same samples with each value loaded on its own: the step-by-step
-    // loop, short of registers on the 32-bit build, runs faster this way.
-    void readFourByValue(const int32_t* index, const float* fraction, float* out) const {
-        const __m128 fractions = _mm_load_ps(fraction);
-        const __m128d low =
-            _mm_add_pd(_mm_mul_pd(differences(index[0], index[1]), _mm_cvtps_pd(fractions)),
-                       values(index[0], index[1]));
-        const __m128d high =
-            _mm_add_pd(_mm_mul_pd(differences(index[2], index[3]),
-                                  _mm_cvtps_pd(_mm_movehl_ps(fractions, fractions))),
-                       values(index[2], index[3]));
-        store(out, low, high);
+        const Float4 fractions = Float4::load(fraction);
+        const FourEntries entries = fetch<kFetch>(index);
+        const Double2 low = entries.lowDifferences * fractions.lowWidened() + entries.lowValues;
+        const Double2 high = entries.highDifferences * fractions.highWidened() + entries.highValues;
+        Float4::narrowed(low, high).storeUnaligned(out);
     }
 
   private:
     static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
 
-    // Entry i as the doubles (value, difference).
-    __m128d entry(int32_t i) const { return _mm_load_pd(&table_[i].value); }
+    // The values and the differences of entries 0 and 1, and of 2 and 3.
+    struct FourEntries {
+        Double2 lowValues;
+        Double2 lowDifferences;
+        Double2 highValues;
+        Double2 highDifferences;
+    };
 
-    // The values, or the differences, of two entries.
-    __m128d values(int32_t first, int32_t second) const {
-        return _mm_loadh_pd(_mm_load_sd(&table_[first].value), &table_[second].value);
+    template <Fetch kFetch>
+    FourEntries fetch(const int32_t* index) const {
+        if (kFetch == Fetch::kByEntry) {
+            const Double2 first = Double2::load(&table_[index[0]].value);
+            const Double2 second = Double2::load(&table_[index[1]].value);
+            const Double2 third = Double2::load(&table_[index[2]].value);
+            const Double2 fourth = Double2::load(&table_[index[3]].value);
+            return {lowLanes(first, second), highLanes(first, second), lowLanes(third, fourth),
+                    highLanes(third, fourth)};
+        }
+        return {values(index[0], index[1]), differences(index[0], index[1]),
+                values(index[2], index[3]), differences(index[2], index[3])};
     }
-    __m128d differences(int32_t first, int32_t second) const {
-        return _mm_loadh_pd(_mm_load_sd(&table_[first].difference), &table_[second].difference);
+    Double2 values(int32_t first, int32_t second) const {
+        return Double2::loadTwo(&table_[first].value, &table_[second].value);
     }
-
-    static void store(float* out, __m128d low, __m128d high) {
-        _mm_storeu_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+    Double2 differences(int32_t first, int32_t second) const {
+        return Double2::loadTwo(&table_[first].difference, &table_[second].difference);
     }
 
     const PlayedEntry* table_;
@@ -144,7 +139,7 @@ struct BlockLoop {
     SyncActivity* activity;
 
     // Whether a sync sample of the group from n has its sign bit set.
-    bool anySignBit(int32_t n) const { return _mm_movemask_ps(_mm_loadu_ps(sync + n)) != 0; }
+    bool anySignBit(int32_t n) const { return Float4::loadUnaligned(sync + n).signBits() != 0; }
 
     // The sync sample before sample n.
     float before(int32_t n) const { return n == 0 ? previousSync : sync[n - 1]; }
@@ -155,19 +150,19 @@ struct BlockLoop {
     // A group whose table reads wait until the next group's phases are
     // worked out, so that the two overlap.
     struct DeferredGroup {
-        __m128 phases = _mm_setzero_ps();
+        Float4 phases = Float4::zero();
         float* at = nullptr;
     };
 
     void flush(DeferredGroup& deferred) const {
         if (deferred.at != nullptr) {
-            readFour(deferred.phases, deferred.at);
+            readFour<TableReader::Fetch::kByEntry>(deferred.phases, deferred.at);
             deferred.at = nullptr;
         }
     }
 
     // Reads the group deferred so far, and defers this one.
-    void defer(DeferredGroup& deferred, __m128 phases, float* at) const {
+    void defer(DeferredGroup& deferred, Float4 phases, float* at) const {
         flush(deferred);
         deferred = {phases, at};
     }
@@ -182,17 +177,12 @@ struct BlockLoop {
         return phases.phase();
     }
 
-    void readFour(__m128 phases, float* at) const {
+    template <TableReader::Fetch kFetch>
+    void readFour(Float4 phases, float* at) const {
         alignas(16) int32_t index[kWidth];
         alignas(16) float fraction[kWidth];
         reader.locateFour(phases, index, fraction);
-        reader.readFour(index, fraction, at);
-    }
-    void readFourByValue(__m128 phases, float* at) const {
-        alignas(16) int32_t index[kWidth];
-        alignas(16) float fraction[kWidth];
-        reader.locateFour(phases, index, fraction);
-        reader.readFourByValue(index, fraction, at);
+        reader.readFour<kFetch>(index, fraction, at);
     }
 
     // Edges need a sample below 0: where no sign bit is set, there is none.
@@ -210,15 +200,15 @@ struct BlockLoop {
             PhaseSegment segment(steps, phase);
             const int32_t left = (whole - n) / kWidth;
             const int32_t groups = segment.groups() < left ? segment.groups() : left;
-            __m128 values = segment.first();
+            Float4 values = segment.first();
             for (int32_t group = 0; group < groups; ++group) {
                 if (anySignBit(n)) {
                     return runWithEdges(
                         PhaseAccumulator<true, true>(steps, segment.phaseAfter(group)), n);
                 }
-                readFour(values, out + n);
+                readFour<TableReader::Fetch::kByEntry>(values, out + n);
                 n += kWidth;
-                values = _mm_add_ps(values, segment.stride());
+                values = values + segment.stride();
             }
             if (groups == left) {
                 // The block ends in the run or just after it.
@@ -230,7 +220,7 @@ struct BlockLoop {
                 return runWithEdges(PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)),
                                     n);
             }
-            readFour(segment.after(), out + n);
+            readFour<TableReader::Fetch::kByEntry>(segment.after(), out + n);
             n += kWidth;
             phase = segment.end();
         }
@@ -249,21 +239,21 @@ struct BlockLoop {
         const int32_t whole = count - count % kWidth;
         // The deferred group kept by hand rather than in a DeferredGroup:
         // the 32-bit build keeps this loop's values in registers that way.
-        __m128 pending = _mm_setzero_ps();
+        Float4 pending = Float4::zero();
         float* pendingOut = nullptr;
         int signs = 0;
         int32_t n = 0;
         for (; n < whole; n += kWidth) {
-            signs |= _mm_movemask_ps(_mm_loadu_ps(sync + n));
-            const __m128 group = phases.nextFour();
+            signs |= Float4::loadUnaligned(sync + n).signBits();
+            const Float4 group = phases.nextFour();
             if (pendingOut != nullptr) {
-                readFourByValue(pending, pendingOut);
+                readFour<TableReader::Fetch::kByValue>(pending, pendingOut);
             }
             pending = group;
             pendingOut = out + n;
         }
         if (pendingOut != nullptr) {
-            readFourByValue(pending, pendingOut);
+            readFour<TableReader::Fetch::kByValue>(pending, pendingOut);
         }
         if (signs != 0) {
             return runWithEdges(start, 0);
@@ -279,7 +269,7 @@ struct BlockLoop {
 
     // Kept out of the loops above, which then keep their values in
     // registers. Static, so that its caller removes the arguments (see
-    // takePitch).
+    // generate).
     template <typename Accumulator>
     [[gnu::noinline]] static float withEdgesFrom(const BlockLoop& loop, Accumulator phases,
                                                  int32_t from) {
@@ -291,8 +281,8 @@ struct BlockLoop {
         DeferredGroup deferred;
         int32_t n = from;
         for (; n < whole; n += kWidth) {
-            const __m128 now = _mm_loadu_ps(loop.sync + n);
-            const int signs = _mm_movemask_ps(now);
+            const Float4 now = Float4::loadUnaligned(loop.sync + n);
+            const int signs = now.signBits();
             int edges = 0;
             if (signs != 0 || beforeSigned) {
                 edges = risingEdges(loop.before(n), now);
@@ -305,7 +295,7 @@ struct BlockLoop {
                 for (int lane = 0; lane < kWidth; ++lane) {
                     stepped[lane] = phases.next(((edges >> lane) & 1) != 0);
                 }
-                loop.defer(deferred, _mm_load_ps(stepped), loop.out + n);
+                loop.defer(deferred, Float4::load(stepped), loop.out + n);
                 anyEdge = true;
                 continue;
             }
@@ -325,13 +315,11 @@ struct BlockLoop {
     }
 };
 
-}  // namespace
+}  // namespace generation
 
-// Seldom needed, yet not kept out of generate: on the 32-bit build a member
-// function removes its own arguments from the stack, and a caller of one has
-// to realign its frame through a register kept on the stack, which every
-// block then waits for.
-void OscillatorModule::takePitch(float pitch) {
+// Seldom needed, yet taken in by the process call with the rest of render
+// (see generate).
+inline void WavetableOscillator::takePitch(float pitch) {
     if (pitch == lastPitch_ || std::isnan(pitch)) {
         return;
     }
@@ -348,26 +336,19 @@ void OscillatorModule::takePitch(float pitch) {
     }
 }
 
-CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
-    const float* const pitch = pitchIn_;
-    const float* const sync = syncIn_;
-    float* const out = output_;
-    // An empty block reads nothing: its offset may lie at the buffers' end.
-    if (pitch == nullptr || sync == nullptr || out == nullptr || count <= 0) {
-        return 0;
-    }
+inline void WavetableOscillator::render(const WavetableParameters& parameters, const float* sync,
+                                        float* out, int32_t count) {
     // The usual block keeps its pitch; only a new one leaves this function.
-    const float blockPitch = pitch[offset];
-    if (blockPitch != lastPitch_) {
-        takePitch(blockPitch);
+    if (parameters.pitch != lastPitch_) {
+        takePitch(parameters.pitch);
     }
-    const TableReader reader(played_, stepsPerRadian_);
+    const generation::TableReader reader(played_, stepsPerRadian_);
     // A block after one with samples below 0 (a sync input that carries a
     // wave) goes straight to the edge tests rather than find its sign bits
     // in the loops without them and start again; after one with restarts,
     // without runs, which rarely last from one restart to the next.
     SyncActivity activity = SyncActivity::kQuiet;
-    const BlockLoop loop{reader, sync + offset, out + offset, count, previousSync_, &activity};
+    const generation::BlockLoop loop{reader, sync, out, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
     const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
     const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
@@ -381,15 +362,8 @@ CorvaneWord OscillatorModule::generateSamples(int32_t offset, int32_t count) {
                              : loop.runWithoutEdges(accumulator);
         });
     }
-    previousSync_ = sync[offset + count - 1];
+    previousSync_ = sync[count - 1];
     syncActivity_ = activity;
-    return 0;
-}
-
-// The host's call reaches the loop without a call of its own in between.
-extern "C" [[gnu::flatten]] CorvaneWord generate(void* object, int32_t offset, int32_t count) {
-    return static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object))
-        ->generateSamples(offset, count);
 }
 
 }  // namespace corvane

@@ -1,0 +1,153 @@
+// Four floats side by side, with the four ints and the pairs of doubles that
+// go with them: the one place that speaks SSE2. Each operation is one
+// instruction, or the short sequence named beside it.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+namespace corvane {
+
+inline constexpr int32_t kWidth = 4;  // lanes of a Float4
+
+class Float4;
+
+// The lanes where a comparison holds.
+class Mask4 {
+  public:
+    explicit Mask4(__m128 bits) : bits_(bits) {}
+
+    // Bit n set where lane n holds.
+    int bits() const { return _mm_movemask_ps(bits_); }
+
+    friend Mask4 operator&(Mask4 a, Mask4 b) { return Mask4(_mm_and_ps(a.bits_, b.bits_)); }
+
+  private:
+    __m128 bits_;
+};
+
+// Two doubles.
+class Double2 {
+  public:
+    explicit Double2(__m128d lanes) : lanes_(lanes) {}
+
+    static Double2 zero() { return Double2(_mm_setzero_pd()); }
+    static Double2 all(double value) { return Double2(_mm_set1_pd(value)); }
+    // From 16-byte aligned memory.
+    static Double2 load(const double* at) { return Double2(_mm_load_pd(at)); }
+    // Lane 0 from first, lane 1 from second.
+    static Double2 loadTwo(const double* first, const double* second) {
+        return Double2(_mm_loadh_pd(_mm_load_sd(first), second));
+    }
+    // To 16-byte aligned memory.
+    void store(double* at) const { _mm_store_pd(at, lanes_); }
+
+    // Each lane as the float nearest to it holds it.
+    Double2 roundedToFloat() const { return Double2(_mm_cvtps_pd(_mm_cvtpd_ps(lanes_))); }
+
+    // Lanes 0 of a and b, and lanes 1 of a and b.
+    friend Double2 lowLanes(Double2 a, Double2 b) {
+        return Double2(_mm_unpacklo_pd(a.lanes_, b.lanes_));
+    }
+    friend Double2 highLanes(Double2 a, Double2 b) {
+        return Double2(_mm_unpackhi_pd(a.lanes_, b.lanes_));
+    }
+    friend Double2 operator+(Double2 a, Double2 b) {
+        return Double2(_mm_add_pd(a.lanes_, b.lanes_));
+    }
+    friend Double2 operator*(Double2 a, Double2 b) {
+        return Double2(_mm_mul_pd(a.lanes_, b.lanes_));
+    }
+
+  private:
+    friend class Float4;
+
+    __m128d lanes_;
+};
+
+// Four int32s.
+class Int4 {
+  public:
+    explicit Int4(__m128i lanes) : lanes_(lanes) {}
+
+    static Int4 all(int32_t value) { return Int4(_mm_set1_epi32(value)); }
+    // To 16-byte aligned memory.
+    void store(int32_t* at) const { _mm_store_si128(reinterpret_cast<__m128i*>(at), lanes_); }
+
+    inline Float4 toFloat() const;
+
+    friend Int4 operator&(Int4 a, Int4 b) { return Int4(_mm_and_si128(a.lanes_, b.lanes_)); }
+
+  private:
+    __m128i lanes_;
+};
+
+class Float4 {
+  public:
+    Float4() = default;  // lanes not set
+    explicit Float4(__m128 lanes) : lanes_(lanes) {}
+
+    static Float4 zero() { return Float4(_mm_setzero_ps()); }
+    static Float4 all(float value) { return Float4(_mm_set1_ps(value)); }
+    static Float4 of(float a, float b, float c, float d) { return Float4(_mm_setr_ps(a, b, c, d)); }
+    // From 16-byte aligned memory, and from anywhere.
+    static Float4 load(const float* at) { return Float4(_mm_load_ps(at)); }
+    static Float4 loadUnaligned(const float* at) { return Float4(_mm_loadu_ps(at)); }
+    // Lanes 0 and 1 from low, 2 and 3 from high, each rounded to a float.
+    static Float4 narrowed(Double2 low, Double2 high) {
+        return Float4(_mm_movelh_ps(_mm_cvtpd_ps(low.lanes_), _mm_cvtpd_ps(high.lanes_)));
+    }
+    // To 16-byte aligned memory, and to anywhere.
+    void store(float* at) const { _mm_store_ps(at, lanes_); }
+    void storeUnaligned(float* at) const { _mm_storeu_ps(at, lanes_); }
+
+    // Bit n set where lane n has its sign bit set.
+    int signBits() const { return _mm_movemask_ps(lanes_); }
+    float lane3() const {
+        return _mm_cvtss_f32(_mm_shuffle_ps(lanes_, lanes_, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    // Lanes 0 to 2 moved up by one, with first in lane 0.
+    Float4 shiftedUp(float first) const {
+        return Float4(_mm_move_ss(_mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(lanes_), 4)),
+                                  _mm_set_ss(first)));
+    }
+    // Each lane rounded to an int by the current mode: nearest, ties to even.
+    Int4 nearest() const { return Int4(_mm_cvtps_epi32(lanes_)); }
+    // Lanes 0 and 1, and lanes 2 and 3, as doubles.
+    Double2 lowWidened() const { return Double2(_mm_cvtps_pd(lanes_)); }
+    Double2 highWidened() const { return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_))); }
+
+    friend Float4 operator+(Float4 a, Float4 b) { return Float4(_mm_add_ps(a.lanes_, b.lanes_)); }
+    friend Float4 operator-(Float4 a, Float4 b) { return Float4(_mm_sub_ps(a.lanes_, b.lanes_)); }
+    friend Float4 operator*(Float4 a, Float4 b) { return Float4(_mm_mul_ps(a.lanes_, b.lanes_)); }
+    friend Mask4 operator<(Float4 a, Float4 b) { return Mask4(_mm_cmplt_ps(a.lanes_, b.lanes_)); }
+    friend Mask4 operator<=(Float4 a, Float4 b) { return Mask4(_mm_cmple_ps(a.lanes_, b.lanes_)); }
+
+  private:
+    __m128 lanes_;
+};
+
+inline Float4 Int4::toFloat() const {
+    return Float4(_mm_cvtepi32_ps(lanes_));
+}
+
+// The low 32 bits of a double's pattern, without a trip through memory or
+// the x87 unit on the 32-bit build.
+inline uint32_t lowBitsOf(double value) {
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_castpd_si128(_mm_set_sd(value))));
+}
+
+// The double 2^(exponent - 1023): a biased exponent (1 to 2046) put in place.
+inline double doubleOfBiasedExponent(int32_t exponent) {
+    constexpr int kSignificandBits = 52;
+    return _mm_cvtsd_f64(
+        _mm_castsi128_pd(_mm_slli_epi64(_mm_cvtsi32_si128(exponent), kSignificandBits)));
+}
+
+// A float rounded to an int as Float4::nearest rounds each lane.
+inline int32_t nearestInt(float value) {
+    return _mm_cvtss_si32(_mm_set_ss(value));
+}
+
+}  // namespace corvane

@@ -1,0 +1,80 @@
+// A wavetable oscillator of 31 harmonics: six band-limited tables, a phase
+// that rising sync edges restart, and a render over plain buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "phase_accumulator.h"
+#include "wavetables.h"
+
+namespace corvane {
+
+// What a block plays at.
+struct WavetableParameters {
+    // In units of 10 volts, one volt an octave: 0.5 is 440 Hz.
+    float pitch = 0.5f;
+};
+
+// What the sync input did in a block: it picks the loop of the next one.
+enum class SyncActivity : uint8_t {
+    kQuiet,       // no sample below 0
+    kBelowZero,   // samples below 0, no rising edge
+    kRestarting,  // rising edges
+};
+
+class WavetableOscillator {
+  public:
+    static constexpr std::size_t kCacheLineBytes = 64;
+
+    // Playing a sine of peak 0.5 from phase 0 at the given rate; a rate that
+    // is no positive number counts as 44100 Hz.
+    void init(float sampleRate);
+    // Rebuilds the tables from a wave text; the next block works out its
+    // pitch anew.
+    void setWave(std::string_view waveText);
+    // Plays count samples (count > 0) at the parameters' pitch, restarting
+    // the cycle where sync rises from below 0 to 0 or more. Defined in
+    // sample_generation.h, for the process call to take in whole.
+    void render(const WavetableParameters& parameters, const float* sync, float* out,
+                int32_t count);
+
+    // The state, read-only.
+    const WavetableSet& tables() const { return tables_; }
+    WavetableSet differenceTables() const { return differencesOf(tables_); }
+    const PlayedTable& playedTable() const { return played_; }
+    float phase() const { return phase_; }
+    float phaseIncrement() const { return phaseIncrement_; }
+    float lastPitch() const { return lastPitch_; }
+    float previousSync() const { return previousSync_; }
+    float inverseSampleRate() const { return inverseSampleRate_; }
+    int32_t tableIndex() const { return tableIndex_; }
+
+  private:
+    // Works out frequency, increment and table when the block's pitch differs
+    // from the last one.
+    void takePitch(float pitch);
+    // Fills played_ from table tableIndex_. Without arguments, so that render
+    // may call it (see generate).
+    void refillPlayedTable();
+
+    int32_t tableIndex_ = 0;
+    WavetableSet tables_{};
+    // Table tableIndex_ with its differences, four entries to a cache line.
+    // Aligned beyond what plain new promises, so that new and delete take
+    // their aligned forms: the 32-bit Windows runtime's malloc gives 8 bytes.
+    alignas(kCacheLineBytes) PlayedTable played_{};
+
+    float lastPitch_ = 0.0f;
+    float phase_ = 0.0f;
+    float phaseIncrement_ = 0.0f;
+    float previousSync_ = 0.0f;
+    float inverseSampleRate_ = 0.0f;
+    float radiansPerStep_ = 0.0f;
+    float stepsPerRadian_ = 0.0f;
+    SyncActivity syncActivity_ = SyncActivity::kQuiet;  // of the last block
+    PhaseSteps phaseSteps_;                             // what render needs of phaseIncrement_
+};
+
+}  // namespace corvane
