@@ -12,7 +12,7 @@
 #include "live/live_host.h"
 #include "live/panel_view.h"
 #include "live/scope_view.h"
-#include "live/spectrum_view.h"
+#include "live/frequency_view.h"
 #include "live/test_hooks.h"
 
 namespace corvane::live {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "live/spectrum.h"
+#include "live/frequency_analysis.h"
 
 namespace corvane::live {
 namespace {

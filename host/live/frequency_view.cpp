@@ -1,12 +1,12 @@
 // The spectrum's picture: the curve, a decibel grid, the harmonic marks.
-#include "live/spectrum_view.h"
+#include "live/frequency_view.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
-#include "live/spectrum.h"
+#include "live/frequency_analysis.h"
 
 namespace corvane::live {
 namespace {

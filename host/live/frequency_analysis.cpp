@@ -1,5 +1,5 @@
 // An in-place radix-2 FFT, enough for a picture refreshed 30 times a second.
-#include "live/spectrum.h"
+#include "live/frequency_analysis.h"
 
 #include <algorithm>
 #include <cmath>
