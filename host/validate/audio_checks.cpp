@@ -468,14 +468,8 @@ void checkCloseInsideCall(CheckContext& context) {
         for (int block = 0; block < 4 && !rig.closedInside(); ++block) {
             rig.process(0, kHostBlockSize);
         }
-        if (!rig.closedInside()) {
-            context.fail(std::string("the object made no request to close inside: ") +
-                         scenario.label);
-            return;
-        }
-        if (rig.requestsAfterClose() != 0) {
-            context.fail(std::to_string(rig.requestsAfterClose()) +
-                         " requests arrived after the close");
+        if (!closedInsideCleanly(context, rig.closedInside(), rig.requestsAfterClose(), "object",
+                                 scenario.label)) {
             return;
         }
         context.count();

@@ -95,4 +95,17 @@ std::string resultLine(std::string_view name, const CheckOutcome& outcome, uint6
     return line;
 }
 
+bool closedInsideCleanly(CheckContext& context, bool closedInside, int64_t requestsAfterClose,
+                         const char* who, const std::string& scenario) {
+    if (!closedInside) {
+        return context.fail(std::string("the ") + who +
+                            " made no request to close inside: " + scenario);
+    }
+    if (requestsAfterClose != 0) {
+        return context.fail(std::to_string(requestsAfterClose) +
+                            " requests arrived after the close");
+    }
+    return true;
+}
+
 }  // namespace corvane::validate

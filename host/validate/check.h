@@ -71,6 +71,12 @@ class CheckContext {
     CheckOutcome outcome_;
 };
 
+// The verdict on a close sent from inside one of the object's own calls: it
+// must have been sent, and nothing may have reached the host after it. False
+// (with the failure noted) otherwise.
+bool closedInsideCleanly(CheckContext& context, bool closedInside, int64_t requestsAfterClose,
+                         const char* who, const std::string& scenario);
+
 struct Check {
     std::string_view name;
     std::string_view summary;

@@ -291,14 +291,8 @@ void checkCloseInsideCall(CheckContext& context) {
                 }
                 break;
         }
-        if (!rig.closedInside()) {
-            context.fail(std::string("the module made no request to close inside: ") +
-                         scenario.label);
-            return;
-        }
-        if (rig.requestsAfterClose() != 0) {
-            context.fail(std::to_string(rig.requestsAfterClose()) +
-                         " requests arrived after the close");
+        if (!closedInsideCleanly(context, rig.closedInside(), rig.requestsAfterClose(), "module",
+                                 scenario.label)) {
             return;
         }
         context.count();

@@ -102,6 +102,19 @@ bool makeTrouble(CheckContext& context, Trouble trouble, ScratchDirectory& direc
     return true;
 }
 
+// Opens a panel the host has already given its wave; false (with the failure
+// noted) when the module made no panel.
+bool openWithHostWave(CheckContext& context, EditorRig& rig, int64_t round) {
+    if (!rig.made()) {
+        return context.fail(rig.problem());
+    }
+    const std::string wave = kHostWave;
+    context.step("open", round);
+    rig.hostSetsText(&wave);
+    rig.open();
+    return true;
+}
+
 void runFileCheck(CheckContext& context, Trouble trouble, const char* tried) {
     context.tried(tried);
     Random& random = context.random();
@@ -117,14 +130,9 @@ void runFileCheck(CheckContext& context, Trouble trouble, const char* tried) {
             return;
         }
         EditorRig rig(context.makeModule(), random);
-        if (!rig.made()) {
-            context.fail(rig.problem());
+        if (!openWithHostWave(context, rig, round)) {
             return;
         }
-        const std::string wave = kHostWave;
-        context.step("open", round);
-        rig.hostSetsText(&wave);
-        rig.open();
         if (!rig.menusOffered()) {
             // Without menus only the open and a drag can touch the files.
             context.step("drag", round);
@@ -271,14 +279,9 @@ void checkHostileEntries(CheckContext& context) {
             continue;
         }
         EditorRig rig(context.makeModule(), random);
-        if (!rig.made()) {
-            context.fail(rig.problem());
+        if (!openWithHostWave(context, rig, round)) {
             return;
         }
-        const std::string wave = kHostWave;
-        context.step("open", round);
-        rig.hostSetsText(&wave);
-        rig.open();
         if (rig.menusOffered()) {
             context.step("menu command Reset All", round);
             rig.forcedMenuChoice = kResetAllId;
