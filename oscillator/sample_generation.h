@@ -44,34 +44,22 @@ inline int risingEdges(float before, Float4 now) {
     return ((now.shiftedUp(before) < zero) & (zero <= now)).bits();
 }
 
-// Reads the table at each phase. The position phase * stepsPerRadian is a
+// Where each phase reads the table. The position phase * stepsPerRadian is a
 // product of two floats, exact in double precision, so the float product is
 // its correct rounding; the index is the position rounded to nearest, ties to
 // even (the SSE conversion in its default mode); 512, the start of the next
 // cycle, reads entry 0. One sample at a time, any other index outside the
 // table reads entry 0 too; four at a time, the index is masked to the table's
-// length (the phases of a cycle give no other index). The sample is
-// difference * fraction + entry in double precision, stored as a float.
-class TableReader {
+// length (the phases of a cycle give no other index).
+class TablePositions {
   public:
-    // How readFour fetches its four entries: each entry with its difference
-    // in one load, or the values and the differences of two entries each in
-    // one pair of loads (the 32-bit build's step-by-step loop, short of
-    // registers, runs faster this way).
-    enum class Fetch { kByEntry, kByValue };
+    explicit TablePositions(float stepsPerRadian) : stepsPerRadian_(stepsPerRadian) {}
 
-    TableReader(const PlayedTable& table, float stepsPerRadian)
-        : table_(table.data()), stepsPerRadian_(stepsPerRadian) {}
-
-    float readOne(float phase) const {
+    int32_t locateOne(float phase, float& fraction) const {
         const float position = phase * stepsPerRadian_;
-        int32_t index = nearestInt(position);
-        const float fraction = position - static_cast<float>(index);
-        if (static_cast<uint32_t>(index) >= kTableLength) {
-            index = 0;
-        }
-        const PlayedEntry& entry = table_[index];
-        return static_cast<float>(entry.difference * static_cast<double>(fraction) + entry.value);
+        const int32_t index = nearestInt(position);
+        fraction = position - static_cast<float>(index);
+        return static_cast<uint32_t>(index) < kTableLength ? index : 0;
     }
 
     // The first half of reading four samples: index and fraction of each.
@@ -80,6 +68,31 @@ class TableReader {
         const Int4 nearest = position.nearest();
         (position - nearest.toFloat()).store(fraction);
         (nearest & Int4::all(kLength - 1)).store(index);
+    }
+
+  private:
+    static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
+
+    float stepsPerRadian_;
+};
+
+// How the readers fetch four entries: each entry with its difference in one
+// load, or the values and the differences of two entries each in one pair of
+// loads (the 32-bit build's step-by-step loop, short of registers, runs
+// faster this way).
+enum class Fetch { kByEntry, kByValue };
+
+// Reads the played table at each phase: the sample is difference * fraction
+// + entry in double precision, stored as a float.
+class TableReader : public TablePositions {
+  public:
+    TableReader(const PlayedTable& table, float stepsPerRadian)
+        : TablePositions(stepsPerRadian), table_(table.data()) {}
+
+    float readOne(float phase) const {
+        float fraction;
+        const PlayedEntry& entry = table_[locateOne(phase, fraction)];
+        return static_cast<float>(entry.difference * static_cast<double>(fraction) + entry.value);
     }
 
     // The second half: the four samples from their indices and fractions.
@@ -93,8 +106,6 @@ class TableReader {
     }
 
   private:
-    static constexpr int32_t kLength = static_cast<int32_t>(kTableLength);
-
     // The values and the differences of entries 0 and 1, and of 2 and 3.
     struct FourEntries {
         Double2 lowValues;
@@ -124,12 +135,50 @@ class TableReader {
     }
 
     const PlayedEntry* table_;
-    float stepsPerRadian_;
 };
 
-// The samples of one block, four at a time.
+// The same samples straight from one of the six tables, each difference
+// worked out as the played table holds it: for the blocks after a pitch
+// picks a table that the played table does not hold yet.
+class SourceReader : public TablePositions {
+  public:
+    SourceReader(const Wavetable& table, float stepsPerRadian)
+        : TablePositions(stepsPerRadian), table_(table) {}
+
+    float readOne(float phase) const {
+        float fraction;
+        const auto index = static_cast<std::size_t>(locateOne(phase, fraction));
+        return static_cast<float>(static_cast<double>(differenceAt(table_, index)) *
+                                      static_cast<double>(fraction) +
+                                  static_cast<double>(table_[index]));
+    }
+
+    template <Fetch>
+    void readFour(const int32_t* index, const float* fraction, float* out) const {
+        const Float4 fractions = Float4::load(fraction);
+        const Float4 values = Float4::of(at(index[0]), at(index[1]), at(index[2]), at(index[3]));
+        const Float4 differences = values - Float4::of(before(index[0]), before(index[1]),
+                                                       before(index[2]), before(index[3]));
+        const Double2 low = differences.lowWidened() * fractions.lowWidened() + values.lowWidened();
+        const Double2 high =
+            differences.highWidened() * fractions.highWidened() + values.highWidened();
+        Float4::narrowed(low, high).storeUnaligned(out);
+    }
+
+  private:
+    float at(int32_t index) const { return table_[static_cast<std::size_t>(index)]; }
+    // The entry before, entry 511 before entry 0.
+    float before(int32_t index) const {
+        return table_[static_cast<std::size_t>(index - 1) & (kTableLength - 1)];
+    }
+
+    const Wavetable& table_;
+};
+
+// The samples of one block, four at a time, from either reader.
+template <typename Reader>
 struct BlockLoop {
-    const TableReader& reader;
+    const Reader& reader;
     const float* sync;
     float* out;
     int32_t count;
@@ -156,7 +205,7 @@ struct BlockLoop {
 
     void flush(DeferredGroup& deferred) const {
         if (deferred.at != nullptr) {
-            readFour<TableReader::Fetch::kByEntry>(deferred.phases, deferred.at);
+            readFour<Fetch::kByEntry>(deferred.phases, deferred.at);
             deferred.at = nullptr;
         }
     }
@@ -177,12 +226,12 @@ struct BlockLoop {
         return phases.phase();
     }
 
-    template <TableReader::Fetch kFetch>
+    template <Fetch kFetch>
     void readFour(Float4 phases, float* at) const {
         alignas(16) int32_t index[kWidth];
         alignas(16) float fraction[kWidth];
         reader.locateFour(phases, index, fraction);
-        reader.readFour<kFetch>(index, fraction, at);
+        reader.template readFour<kFetch>(index, fraction, at);
     }
 
     // Edges need a sample below 0: where no sign bit is set, there is none.
@@ -206,7 +255,7 @@ struct BlockLoop {
                     return runWithEdges(
                         PhaseAccumulator<true, true>(steps, segment.phaseAfter(group)), n);
                 }
-                readFour<TableReader::Fetch::kByEntry>(values, out + n);
+                readFour<Fetch::kByEntry>(values, out + n);
                 n += kWidth;
                 values = values + segment.stride();
             }
@@ -220,7 +269,7 @@ struct BlockLoop {
                 return runWithEdges(PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)),
                                     n);
             }
-            readFour<TableReader::Fetch::kByEntry>(segment.after(), out + n);
+            readFour<Fetch::kByEntry>(segment.after(), out + n);
             n += kWidth;
             phase = segment.end();
         }
@@ -247,13 +296,13 @@ struct BlockLoop {
             signs |= Float4::loadUnaligned(sync + n).signBits();
             const Float4 group = phases.nextFour();
             if (pendingOut != nullptr) {
-                readFour<TableReader::Fetch::kByValue>(pending, pendingOut);
+                readFour<Fetch::kByValue>(pending, pendingOut);
             }
             pending = group;
             pendingOut = out + n;
         }
         if (pendingOut != nullptr) {
-            readFour<TableReader::Fetch::kByValue>(pending, pendingOut);
+            readFour<Fetch::kByValue>(pending, pendingOut);
         }
         if (signs != 0) {
             return runWithEdges(start, 0);
@@ -332,23 +381,18 @@ inline void WavetableOscillator::takePitch(float pitch) {
     const int32_t table = tableForPitch(pitch);
     if (table != tableIndex_) {
         tableIndex_ = table;
-        refillPlayedTable();
+        samplesFromSource_ = 0;
     }
 }
 
-inline void WavetableOscillator::render(const WavetableParameters& parameters, const float* sync,
-                                        float* out, int32_t count) {
-    // The usual block keeps its pitch; only a new one leaves this function.
-    if (parameters.pitch != lastPitch_) {
-        takePitch(parameters.pitch);
-    }
-    const generation::TableReader reader(played_, stepsPerRadian_);
+template <typename Reader>
+void WavetableOscillator::play(const Reader& reader, const float* sync, float* out, int32_t count) {
     // A block after one with samples below 0 (a sync input that carries a
     // wave) goes straight to the edge tests rather than find its sign bits
     // in the loops without them and start again; after one with restarts,
     // without runs, which rarely last from one restart to the next.
     SyncActivity activity = SyncActivity::kQuiet;
-    const generation::BlockLoop loop{reader, sync, out, count, previousSync_, &activity};
+    const generation::BlockLoop<Reader> loop{reader, sync, out, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
     const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
     const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
@@ -364,6 +408,33 @@ inline void WavetableOscillator::render(const WavetableParameters& parameters, c
     }
     previousSync_ = sync[count - 1];
     syncActivity_ = activity;
+}
+
+// Static and kept out of line: it is seldom needed, and the process call's
+// own loops keep their registers without it (see generate).
+[[gnu::noinline]] inline void WavetableOscillator::playFromSource(WavetableOscillator& oscillator,
+                                                                  const float* sync, float* out,
+                                                                  int32_t count) {
+    const auto table = static_cast<std::size_t>(oscillator.tableIndex_);
+    oscillator.play(generation::SourceReader(oscillator.tables_[table], oscillator.stepsPerRadian_),
+                    sync, out, count);
+    oscillator.samplesFromSource_ += count < kSamplesBeforeRefill ? count : kSamplesBeforeRefill;
+    if (oscillator.samplesFromSource_ >= kSamplesBeforeRefill) {
+        oscillator.refillPlayedTable();
+    }
+}
+
+inline void WavetableOscillator::render(const WavetableParameters& parameters, const float* sync,
+                                        float* out, int32_t count) {
+    // The usual block keeps its pitch; only a new one leaves this function.
+    if (parameters.pitch != lastPitch_) {
+        takePitch(parameters.pitch);
+    }
+    if (tableIndex_ != playedIndex_) {
+        playFromSource(*this, sync, out, count);
+        return;
+    }
+    play(generation::TableReader(played_, stepsPerRadian_), sync, out, count);
 }
 
 }  // namespace corvane

@@ -54,6 +54,7 @@ void WavetableOscillator::setWave(std::string_view waveText) {
 
 void WavetableOscillator::refillPlayedTable() {
     fillPlayedTable(tables_[static_cast<std::size_t>(tableIndex_)], played_);
+    playedIndex_ = tableIndex_;
 }
 
 }  // namespace corvane

@@ -50,18 +50,35 @@ class WavetableOscillator {
     float previousSync() const { return previousSync_; }
     float inverseSampleRate() const { return inverseSampleRate_; }
     int32_t tableIndex() const { return tableIndex_; }
+    // The table that playedTable() holds; another than tableIndex() for a
+    // while after the pitch picks a new one.
+    int32_t playedTableIndex() const { return playedIndex_; }
+
+    // Samples read straight from a newly picked table before the played
+    // table takes it: refilling costs about what this many samples lose
+    // against the played table, so a pitch that moves back and forth across
+    // a boundary refills seldom, and one that stays refills soon.
+    static constexpr int32_t kSamplesBeforeRefill = 512;
 
   private:
     // Works out frequency, increment and table when the block's pitch differs
     // from the last one.
     void takePitch(float pitch);
+    // The block from the played table, or (below) from the table the pitch
+    // picked.
+    template <typename Reader>
+    void play(const Reader& reader, const float* sync, float* out, int32_t count);
+    static void playFromSource(WavetableOscillator& oscillator, const float* sync, float* out,
+                               int32_t count);
     // Fills played_ from table tableIndex_. Without arguments, so that render
     // may call it (see generate).
     void refillPlayedTable();
 
     int32_t tableIndex_ = 0;
+    int32_t playedIndex_ = 0;        // the table in played_
+    int32_t samplesFromSource_ = 0;  // since tableIndex_ last changed, up to kSamplesBeforeRefill
     WavetableSet tables_{};
-    // Table tableIndex_ with its differences, four entries to a cache line.
+    // Table playedIndex_ with its differences, four entries to a cache line.
     // Aligned beyond what plain new promises, so that new and delete take
     // their aligned forms: the 32-bit Windows runtime's malloc gives 8 bytes.
     alignas(kCacheLineBytes) PlayedTable played_{};

@@ -132,11 +132,6 @@ void sumTables(float radiansPerStep, const double* amplitudes, const SumTargets&
     }
 }
 
-// The backward difference of entry i; entry 0 wraps round to entry 511.
-float differenceAt(const Wavetable& table, std::size_t i) {
-    return table[i] - table[(i + kTableLength - 1) % kTableLength];
-}
-
 // The same for entries i to i + 3, from entry 1 on.
 Float4 differencesFrom(const Wavetable& table, std::size_t i) {
     return Float4::loadUnaligned(&table[i]) - Float4::loadUnaligned(&table[i - 1]);
@@ -208,7 +203,8 @@ WavetableSet differencesOf(const WavetableSet& tables) {
     return differences;
 }
 
-// Refilled whenever a new pitch plays another table, in the process call:
+// Refilled in the process call once a new pitch has played another table for
+// a while:
 // widened and interleaved four entries at a time.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
     for (std::size_t i = 0; i < kWidth; ++i) {

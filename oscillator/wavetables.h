@@ -43,8 +43,14 @@ void buildBandLimitedTables(const HarmonicLevels& levels, float radiansPerStep,
 void buildAmplitudeTables(const HarmonicAmplitudes& amplitudes, float radiansPerStep,
                           WavetableSet& tables);
 
-// differences[i] = table[i] - table[i - 1]; entry 0 wraps round to entry 511,
-// so that interpolation across the end of the cycle keeps its slope.
+// The backward difference of entry i, table[i] - table[i - 1] in single
+// precision; entry 0 wraps round to entry 511, so that interpolation across
+// the end of the cycle keeps its slope.
+inline float differenceAt(const Wavetable& table, std::size_t i) {
+    return table[i] - table[(i + kTableLength - 1) % kTableLength];
+}
+
+// differences[i] = differenceAt(table, i), for every entry.
 void fillDifferences(const Wavetable& table, Wavetable& differences);
 // The differences of each of the tables.
 WavetableSet differencesOf(const WavetableSet& tables);

@@ -125,6 +125,38 @@ TEST_F(GenerateTest, OnlyTheFirstPitchSampleOfABlockCounts) {
     EXPECT_EQ(oscillator().tableIndex(), 4);
 }
 
+// A new table plays straight from the six tables at first; the played table
+// takes it once it has played a while, and is kept while the pitch returns.
+TEST_F(GenerateTest, ANewTableFillsThePlayedTableOnceItHasPlayedAWhile) {
+    constexpr int32_t kBlock = 64;
+    constexpr int32_t kBlocksBeforeRefill = WavetableOscillator::kSamplesBeforeRefill / kBlock;
+    struct Step {
+        float pitch;
+        int32_t blocks;
+        int32_t table;
+        int32_t played;  // the table in the played table afterwards
+    };
+    const Step steps[] = {
+        {0.55f, 1, 1, 0},                        // just picked
+        {0.45f, 3, 0, 0},                        // back before it refilled
+        {0.55f, kBlocksBeforeRefill - 1, 1, 0},  // not long enough yet
+        {0.55f, 1, 1, 1},                        // long enough
+        {0.45f, 1, 0, 1},
+        {0.55f, 2, 1, 1},
+    };
+    int32_t offset = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "pitch " << step.pitch << " for " << step.blocks);
+        for (int32_t block = 0; block < step.blocks; ++block) {
+            rig_.pitch[static_cast<std::size_t>(offset)] = step.pitch;
+            rig_.process(offset, kBlock);
+            offset = (offset + kBlock) % 1024;
+        }
+        EXPECT_EQ(oscillator().tableIndex(), step.table);
+        EXPECT_EQ(oscillator().playedTableIndex(), step.played);
+    }
+}
+
 TEST_F(GenerateTest, NotANumberPitchKeepsTheLastOne) {
     fillPitch(0.6f);
     rig_.process(0, 64);

@@ -71,12 +71,14 @@ LiteralOscillator openedLiteral(const OscillatorModule& module) {
     return literal;
 }
 
-// The table that generation reads, entries and differences as it holds them.
+// The table that generation reads, entries and differences as it holds them:
+// the literal's table of the same index, whichever table it holds for now.
 void expectSamePlayedTable(const OscillatorModule& module, const LiteralOscillator& literal) {
     ASSERT_EQ(module.oscillator().tableIndex(), literal.tableIndex);
-    const auto& table = literal.tables[static_cast<std::size_t>(literal.tableIndex)];
-    const auto& differences =
-        literal.differenceTables[static_cast<std::size_t>(literal.tableIndex)];
+    const auto index = static_cast<std::size_t>(module.oscillator().playedTableIndex());
+    ASSERT_LT(index, literal.tables.size());
+    const auto& table = literal.tables[index];
+    const auto& differences = literal.differenceTables[index];
     const corvane::PlayedTable& played = module.oscillator().playedTable();
     for (std::size_t i = 0; i < kTableLength; ++i) {
         ASSERT_EQ(bitsOf(played[i].value), bitsOf(static_cast<double>(table[i]))) << "entry " << i;
