@@ -20,6 +20,15 @@ using corvane::bench::kSamplesPerRun;
 constexpr int32_t kBlock = 64;
 constexpr float kPitch = 0.5f;
 
+// Blocks at the pitch already in the pitch buffer until the played table
+// holds the pitch's table, as after a pitch that has held a while.
+void settle(BenchOscillator& oscillator) {
+    for (int32_t played = 0; played < corvane::WavetableOscillator::kSamplesBeforeRefill;
+         played += kBlock) {
+        oscillator.process(0, kBlock);
+    }
+}
+
 void usage() {
     std::fprintf(stderr,
                  "usage: corvane_bench_count "
@@ -50,7 +59,7 @@ int main(int argc, char** argv) {
     corvane::literal::buildInitialTables(literal, amplitudes);
     corvane::literal::buildTables(literal, text.c_str());
     literal.inverseSampleRate = 1.0f / corvane::bench::kBenchSampleRate;
-    oscillator.process(0, kBlock);  // the pitch is worked out before counting
+    settle(oscillator);  // the pitch and its table are worked out before counting
 
     if (mode == "rebuild") {
         corvane::WavetableOscillator rebuilt;
@@ -63,7 +72,6 @@ int main(int argc, char** argv) {
         corvane::literal::buildTables(literal, text.c_str());
         CALLGRIND_STOP_INSTRUMENTATION;
     } else if (mode == "generate") {
-        oscillator.process(0, kBlock);
         CALLGRIND_START_INSTRUMENTATION;
         for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
             oscillator.process(offset, kBlock);
@@ -84,7 +92,7 @@ int main(int argc, char** argv) {
             oscillator.sync[static_cast<std::size_t>(n)] = n % 25 < 12 ? 1.0f : -1.0f;
             oscillator.pitch[static_cast<std::size_t>(n)] = 0.9f;
         }
-        oscillator.process(0, kBlock);
+        settle(oscillator);
         CALLGRIND_START_INSTRUMENTATION;
         for (int32_t offset = 0; offset < kSamplesPerRun; offset += kBlock) {
             oscillator.process(offset, kBlock);
