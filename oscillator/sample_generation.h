@@ -157,8 +157,8 @@ class SourceReader : public TablePositions {
     void readFour(const int32_t* index, const float* fraction, float* out) const {
         const Float4 fractions = Float4::load(fraction);
         const Float4 values = Float4::of(at(index[0]), at(index[1]), at(index[2]), at(index[3]));
-        const Float4 differences = values - Float4::of(before(index[0]), before(index[1]),
-                                                       before(index[2]), before(index[3]));
+        const Float4 differences = Float4::of(differenceOf(index[0]), differenceOf(index[1]),
+                                              differenceOf(index[2]), differenceOf(index[3]));
         const Double2 low = differences.lowWidened() * fractions.lowWidened() + values.lowWidened();
         const Double2 high =
             differences.highWidened() * fractions.highWidened() + values.highWidened();
@@ -167,9 +167,8 @@ class SourceReader : public TablePositions {
 
   private:
     float at(int32_t index) const { return table_[static_cast<std::size_t>(index)]; }
-    // The entry before, entry 511 before entry 0.
-    float before(int32_t index) const {
-        return table_[static_cast<std::size_t>(index - 1) & (kTableLength - 1)];
+    float differenceOf(int32_t index) const {
+        return differenceAt(table_, static_cast<std::size_t>(index));
     }
 
     const Wavetable& table_;

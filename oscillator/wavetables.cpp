@@ -204,8 +204,7 @@ WavetableSet differencesOf(const WavetableSet& tables) {
 }
 
 // Refilled in the process call once a new pitch has played another table for
-// a while:
-// widened and interleaved four entries at a time.
+// a while: widened and interleaved four entries at a time.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
     for (std::size_t i = 0; i < kWidth; ++i) {
         played[i] = {static_cast<double>(table[i]), static_cast<double>(differenceAt(table, i))};
