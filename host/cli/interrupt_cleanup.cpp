@@ -48,27 +48,26 @@ sigset_t guardedSignals() {
     return set;
 }
 
+// Has handler take signal, with the given flags and no other signal blocked.
+void handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void installInterruptCleanup() {
     for (const int signal : kEndingSignals) {
-        if (startedIgnored(signal)) {
-            continue;
+        if (!startedIgnored(signal)) {
+            handle(signal, removeArmedAndEnd, SA_RESETHAND);
         }
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = removeArmedAndEnd;
-        action.sa_flags = SA_RESETHAND;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
     }
     if (!startedIgnored(SIGPIPE)) {
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = notePipe;
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGPIPE, &action, nullptr);
+        handle(SIGPIPE, notePipe, SA_RESTART);
     }
 }
 
