@@ -9,21 +9,26 @@
 // The fast value D approximates the exact V = 440 * 2^x * r * 2*pi, where
 // x = 10 * pitch - 5 is the same double that the platform's path takes and r
 // the inverse sample rate. With u = 2^-53:
-// - x * 64 is exact; n is it rounded to the nearest integer and g = x * 64 - n
-//   exact, |g| <= 1/2, so 2^x = 2^(n div 64) * 2^(j/64) * 2^(g/64) with
-//   j = n mod 64.
+// - s = 640 * pitch is exact (a float times 5 * 2^7). With m the integer
+//   nearest s, n = m - 320 and g = s - m is exact, |g| <= 1/2; so, where
+//   s - 320 = 64 * x, 2^x = 2^(n div 64) * 2^(j/64) * 2^(g/64) with
+//   j = n mod 64. Where s - 320 does not fit a double (a pitch below 2^-27),
+//   x holds it rounded, which moves 2^x by less than 2^-51 of itself.
+//   Taking g from s rather than from x shortens the chain of dependent
+//   operations that a new pitch waits for.
 // - The entries 2^(j/64) are correctly rounded (error <= u).
 // - 2^(g/64) is its Taylor polynomial of degree 4, whose remainder is at most
 //   (ln 2 / 128)^5 / 120 * 2^(1/128) < 3.91e-14; its evaluation adds at most
 //   about 2u, the rounded coefficients next to nothing.
 // - 440 * r is exact (24 by 6 significant bits); the products with 2*pi, the
 //   table entry and the polynomial round three times; 2^(n div 64) is exact.
-// So |D - V| < 4e-14 * V < 2^-44 * V. The platform's exp2 is taken to be
-// within 2^-46 relatively (64 to 128 units in the last place; libraries
-// promise one or two, and every float pitch from -1 to 0.9 agrees on both
-// builds); with its three products that round, its value is within
-// 2^-45.9 * V. The two therefore lie less than 2^-43.5 * D apart, which is
-// less than 2^9.5 units in the last place of D (D is below 2^53 of them).
+// So, with the rounded x above, |D - V| < 4.1e-14 * V < 2^-44 * V. The
+// platform's exp2 is taken to be within 2^-46 relatively (64 to 128 units in
+// the last place; libraries promise one or two, and every float pitch from -1
+// to 0.9 agrees on both builds); with its three products that round, its
+// value is within 2^-45.9 * V. The two therefore lie less than 2^-43.5 * D
+// apart, which is less than 2^9.5 units in the last place of D (D is below
+// 2^53 of them).
 //
 // A double rounds to the float nearest it; within D's binade the floats are
 // the doubles whose lowest 29 significand bits are 0, and the rounding
@@ -59,11 +64,15 @@ inline constexpr double kOctavesBelowA = 5.0;
 
 inline constexpr int32_t kStepBits = 6;
 inline constexpr int32_t kStepsPerOctave = 1 << kStepBits;
-// Octaves of x the fast path takes; beyond, 2^(n div 64) would not be normal.
-inline constexpr double kFastOctaves = 256.0;
-// Added and taken away again, rounds x * 64 to an integer, which the low
-// bits of the sum then hold (two's complement for a negative one).
-inline constexpr double kRoundingShift = 0x1.8p52;
+inline constexpr double kStepsPerUnit = kOctavesPerUnit * kStepsPerOctave;  // 640
+inline constexpr double kStepsBelowA = kOctavesBelowA * kStepsPerOctave;    // 320
+// Steps of s the fast path takes: x stays within 256 octaves of 0, beyond
+// which 2^(n div 64) would not be normal.
+inline constexpr double kFastSteps = (256.0 - kOctavesBelowA) * kStepsPerOctave;
+// Added to s, rounds it to the integer m and takes 320 away, leaving n in the
+// low bits of the sum (two's complement for a negative n); taken away from the
+// sum again, it leaves m. An even integer, so that ties round alike.
+inline constexpr double kRoundingShift = 0x1.8p52 - kStepsBelowA;
 inline constexpr int32_t kExponentBias = 1023;
 
 // 2^(j/64), correctly rounded.
@@ -109,13 +118,12 @@ inline constexpr uint32_t kGuardUnits = 1U << 10;
 // on the 32-bit build no float passes through the stack and the x87 unit.
 inline bool fastPitchIncrement(float pitch, float inverseSampleRate, float& increment) {
     using namespace pitch_detail;
-    const double octaves = kOctavesPerUnit * static_cast<double>(pitch) - kOctavesBelowA;
-    if (!(octaves >= -kFastOctaves && octaves <= kFastOctaves)) {
+    const double s = kStepsPerUnit * static_cast<double>(pitch);
+    if (!(s >= -kFastSteps && s <= kFastSteps)) {
         return false;
     }
-    const double steps = octaves * kStepsPerOctave;
-    const double shifted = steps + kRoundingShift;
-    const double g = steps - (shifted - kRoundingShift);
+    const double shifted = s + kRoundingShift;
+    const double g = s - (shifted - kRoundingShift);
     // n + 1023 * 64 is positive, so the shift gives n div 64 + 1023.
     const auto step = static_cast<int32_t>(lowBitsOf(shifted));
     const int32_t exponent = (step + kExponentBias * kStepsPerOctave) >> kStepBits;
