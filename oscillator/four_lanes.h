@@ -40,6 +40,11 @@ class Double2 {
     static Double2 loadTwo(const double* first, const double* second) {
         return Double2(_mm_loadh_pd(_mm_load_sd(first), second));
     }
+    // The two floats at (8-byte aligned), widened: one load that converts.
+    static Double2 widenedPair(const float* at) {
+        return Double2(
+            _mm_cvtps_pd(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(at)))));
+    }
     // To 16-byte aligned memory.
     void store(double* at) const { _mm_store_pd(at, lanes_); }
 
@@ -117,6 +122,14 @@ class Float4 {
     // Lanes 0 and 1, and lanes 2 and 3, as doubles.
     Double2 lowWidened() const { return Double2(_mm_cvtps_pd(lanes_)); }
     Double2 highWidened() const { return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_))); }
+
+    // Lanes 0 of a and b, then lanes 1; and lanes 2 of a and b, then lanes 3.
+    friend Float4 interleavedLow(Float4 a, Float4 b) {
+        return Float4(_mm_unpacklo_ps(a.lanes_, b.lanes_));
+    }
+    friend Float4 interleavedHigh(Float4 a, Float4 b) {
+        return Float4(_mm_unpackhi_ps(a.lanes_, b.lanes_));
+    }
 
     friend Float4 operator+(Float4 a, Float4 b) { return Float4(_mm_add_ps(a.lanes_, b.lanes_)); }
     friend Float4 operator-(Float4 a, Float4 b) { return Float4(_mm_sub_ps(a.lanes_, b.lanes_)); }

@@ -137,41 +137,38 @@ class TableReader : public TablePositions {
     const PlayedEntry* table_;
 };
 
-// The same samples straight from one of the six tables, each difference
-// worked out as the played table holds it: for the blocks after a pitch
-// picks a table that the played table does not hold yet.
-class SourceReader : public TablePositions {
+// The same samples from a compact table, each entry widened as it is read:
+// for the blocks after a pitch picks a table that the played table does not
+// hold yet.
+class CompactReader : public TablePositions {
   public:
-    SourceReader(const Wavetable& table, float stepsPerRadian)
-        : TablePositions(stepsPerRadian), table_(table) {}
+    CompactReader(const CompactTable& table, float stepsPerRadian)
+        : TablePositions(stepsPerRadian), table_(table.data()) {}
 
     float readOne(float phase) const {
         float fraction;
-        const auto index = static_cast<std::size_t>(locateOne(phase, fraction));
-        return static_cast<float>(static_cast<double>(differenceAt(table_, index)) *
+        const CompactEntry& entry = table_[locateOne(phase, fraction)];
+        return static_cast<float>(static_cast<double>(entry.difference) *
                                       static_cast<double>(fraction) +
-                                  static_cast<double>(table_[index]));
+                                  static_cast<double>(entry.value));
     }
 
     template <Fetch>
     void readFour(const int32_t* index, const float* fraction, float* out) const {
         const Float4 fractions = Float4::load(fraction);
-        const Float4 values = Float4::of(at(index[0]), at(index[1]), at(index[2]), at(index[3]));
-        const Float4 differences = Float4::of(differenceOf(index[0]), differenceOf(index[1]),
-                                              differenceOf(index[2]), differenceOf(index[3]));
-        const Double2 low = differences.lowWidened() * fractions.lowWidened() + values.lowWidened();
+        const Double2 first = Double2::widenedPair(&table_[index[0]].value);
+        const Double2 second = Double2::widenedPair(&table_[index[1]].value);
+        const Double2 third = Double2::widenedPair(&table_[index[2]].value);
+        const Double2 fourth = Double2::widenedPair(&table_[index[3]].value);
+        const Double2 low =
+            highLanes(first, second) * fractions.lowWidened() + lowLanes(first, second);
         const Double2 high =
-            differences.highWidened() * fractions.highWidened() + values.highWidened();
+            highLanes(third, fourth) * fractions.highWidened() + lowLanes(third, fourth);
         Float4::narrowed(low, high).storeUnaligned(out);
     }
 
   private:
-    float at(int32_t index) const { return table_[static_cast<std::size_t>(index)]; }
-    float differenceOf(int32_t index) const {
-        return differenceAt(table_, static_cast<std::size_t>(index));
-    }
-
-    const Wavetable& table_;
+    const CompactEntry* table_;
 };
 
 // The samples of one block, four at a time, from either reader.
@@ -379,8 +376,9 @@ inline void WavetableOscillator::takePitch(float pitch) {
     phaseSteps_ = PhaseSteps(phaseIncrement_);
     const int32_t table = tableForPitch(pitch);
     if (table != tableIndex_) {
+        previousTableIndex_ = tableIndex_;
         tableIndex_ = table;
-        samplesFromSource_ = 0;
+        samplesOnCompact_ = 0;
     }
 }
 
@@ -411,14 +409,26 @@ void WavetableOscillator::play(const Reader& reader, const float* sync, float* o
 
 // Static and kept out of line: it is seldom needed, and the process call's
 // own loops keep their registers without it (see generate).
-[[gnu::noinline]] inline void WavetableOscillator::playFromSource(WavetableOscillator& oscillator,
-                                                                  const float* sync, float* out,
-                                                                  int32_t count) {
+[[gnu::noinline]] inline void WavetableOscillator::playFromCompact(WavetableOscillator& oscillator,
+                                                                   const float* sync, float* out,
+                                                                   int32_t count) {
     const auto table = static_cast<std::size_t>(oscillator.tableIndex_);
-    oscillator.play(generation::SourceReader(oscillator.tables_[table], oscillator.stepsPerRadian_),
+    if (oscillator.compactIndex_ != oscillator.tableIndex_) {
+        // The table goes where the table of the block before is not: a pitch
+        // that goes to and fro between two tables then finds both at hand.
+        if (oscillator.compactIndex_ == oscillator.previousTableIndex_) {
+            oscillator.refillPlayedTable();
+            oscillator.play(generation::TableReader(oscillator.played_, oscillator.stepsPerRadian_),
+                            sync, out, count);
+            return;
+        }
+        fillCompactTable(oscillator.tables_[table], oscillator.compact_);
+        oscillator.compactIndex_ = oscillator.tableIndex_;
+    }
+    oscillator.play(generation::CompactReader(oscillator.compact_, oscillator.stepsPerRadian_),
                     sync, out, count);
-    oscillator.samplesFromSource_ += count < kSamplesBeforeRefill ? count : kSamplesBeforeRefill;
-    if (oscillator.samplesFromSource_ >= kSamplesBeforeRefill) {
+    oscillator.samplesOnCompact_ += count < kSamplesBeforeRefill ? count : kSamplesBeforeRefill;
+    if (oscillator.samplesOnCompact_ >= kSamplesBeforeRefill) {
         oscillator.refillPlayedTable();
     }
 }
@@ -430,7 +440,7 @@ inline void WavetableOscillator::render(const WavetableParameters& parameters, c
         takePitch(parameters.pitch);
     }
     if (tableIndex_ != playedIndex_) {
-        playFromSource(*this, sync, out, count);
+        playFromCompact(*this, sync, out, count);
         return;
     }
     play(generation::TableReader(played_, stepsPerRadian_), sync, out, count);

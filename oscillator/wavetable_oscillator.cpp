@@ -31,12 +31,14 @@ void WavetableOscillator::init(float sampleRate) {
     lastPitch_ = kUnsetPitch;
     previousSync_ = 0.0f;
     tableIndex_ = 0;
+    previousTableIndex_ = 0;
     // The open-time wave: the fundamental alone.
     HarmonicAmplitudes initialAmplitudes{};
     initialAmplitudes[0] = 1.0f;
     radiansPerStep_ = radiansPerTableStep();
     stepsPerRadian_ = tableStepsPerRadian();
     buildAmplitudeTables(initialAmplitudes, radiansPerStep_, tables_);
+    compactIndex_ = kNoTable;
     refillPlayedTable();
 }
 
@@ -48,6 +50,7 @@ void WavetableOscillator::setWave(std::string_view waveText) {
     }
     parseWaveText(levels, waveText);
     buildBandLimitedTables(levels, radiansPerStep_, tables_);
+    compactIndex_ = kNoTable;  // it holds a table of the wave before
     refillPlayedTable();
     lastPitch_ = kUnsetPitch;
 }

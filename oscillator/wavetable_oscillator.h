@@ -53,11 +53,16 @@ class WavetableOscillator {
     // The table that playedTable() holds; another than tableIndex() for a
     // while after the pitch picks a new one.
     int32_t playedTableIndex() const { return playedIndex_; }
+    // The table that compactTable() holds, kNoTable before a pitch picks one
+    // that the played table does not hold and after a new wave.
+    const CompactTable& compactTable() const { return compact_; }
+    int32_t compactTableIndex() const { return compactIndex_; }
+    static constexpr int32_t kNoTable = -1;
 
-    // Samples read straight from a newly picked table before the played
-    // table takes it: a pitch that moves back and forth across a boundary
-    // refills seldom, and one that stays pays less for the wait (about
-    // 0.1 ns a sample) than the refill costs (about 150 ns).
+    // Samples played from the compact table of a newly picked table before
+    // the played table takes it: a pitch that moves back and forth across a
+    // boundary refills seldom, and one that stays pays less for the wait
+    // than the refill costs (about 150 ns).
     static constexpr int32_t kSamplesBeforeRefill = 512;
 
   private:
@@ -68,20 +73,24 @@ class WavetableOscillator {
     // picked.
     template <typename Reader>
     void play(const Reader& reader, const float* sync, float* out, int32_t count);
-    static void playFromSource(WavetableOscillator& oscillator, const float* sync, float* out,
-                               int32_t count);
+    static void playFromCompact(WavetableOscillator& oscillator, const float* sync, float* out,
+                                int32_t count);
     // Fills played_ from table tableIndex_. Without arguments, so that render
     // may call it (see generate).
     void refillPlayedTable();
 
     int32_t tableIndex_ = 0;
-    int32_t playedIndex_ = 0;        // the table in played_
-    int32_t samplesFromSource_ = 0;  // since tableIndex_ last changed, up to kSamplesBeforeRefill
+    int32_t playedIndex_ = 0;          // the table in played_
+    int32_t compactIndex_ = kNoTable;  // the table in compact_
+    int32_t previousTableIndex_ = 0;   // the table before tableIndex_
+    int32_t samplesOnCompact_ = 0;     // since tableIndex_ last changed, up to kSamplesBeforeRefill
     WavetableSet tables_{};
     // Table playedIndex_ with its differences, four entries to a cache line.
     // Aligned beyond what plain new promises, so that new and delete take
     // their aligned forms: the 32-bit Windows runtime's malloc gives 8 bytes.
     alignas(kCacheLineBytes) PlayedTable played_{};
+    // Table compactIndex_ with its differences, eight entries to a cache line.
+    alignas(kCacheLineBytes) CompactTable compact_{};
 
     float lastPitch_ = 0.0f;
     float phase_ = 0.0f;

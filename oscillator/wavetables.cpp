@@ -137,6 +137,16 @@ Float4 differencesFrom(const Wavetable& table, std::size_t i) {
     return Float4::loadUnaligned(&table[i]) - Float4::loadUnaligned(&table[i - 1]);
 }
 
+// The differences of entries i to i + 3, i a multiple of 4; the first four
+// wrap round to entry 511.
+Float4 fourDifferencesAt(const Wavetable& table, std::size_t i) {
+    if (i == 0) {
+        return Float4::of(differenceAt(table, 0), differenceAt(table, 1), differenceAt(table, 2),
+                          differenceAt(table, 3));
+    }
+    return differencesFrom(table, i);
+}
+
 }  // namespace
 
 float radiansPerTableStep() {
@@ -206,12 +216,9 @@ WavetableSet differencesOf(const WavetableSet& tables) {
 // Refilled in the process call once a new pitch has played another table for
 // a while: widened and interleaved four entries at a time.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
-    for (std::size_t i = 0; i < kWidth; ++i) {
-        played[i] = {static_cast<double>(table[i]), static_cast<double>(differenceAt(table, i))};
-    }
-    for (std::size_t i = kWidth; i < kTableLength; i += kWidth) {
+    for (std::size_t i = 0; i < kTableLength; i += kWidth) {
         const Float4 values = Float4::loadUnaligned(&table[i]);
-        const Float4 steps = differencesFrom(table, i);
+        const Float4 steps = fourDifferencesAt(table, i);
         const Double2 lowValues = values.lowWidened();
         const Double2 highValues = values.highWidened();
         const Double2 lowSteps = steps.lowWidened();
@@ -221,6 +228,16 @@ void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
         highLanes(lowValues, lowSteps).store(out + 2);
         lowLanes(highValues, highSteps).store(out + 4);
         highLanes(highValues, highSteps).store(out + 6);
+    }
+}
+
+void fillCompactTable(const Wavetable& table, CompactTable& compact) {
+    for (std::size_t i = 0; i < kTableLength; i += kWidth) {
+        const Float4 values = Float4::loadUnaligned(&table[i]);
+        const Float4 steps = fourDifferencesAt(table, i);
+        float* out = &compact[i].value;
+        interleavedLow(values, steps).store(out);
+        interleavedHigh(values, steps).store(out + kWidth);
     }
 }
 

@@ -22,6 +22,15 @@ struct alignas(16) PlayedEntry {
     double difference;
 };
 using PlayedTable = std::array<PlayedEntry, kTableLength>;
+
+// The same in single precision, half the bytes, widened as it is read: the
+// form of a table for the blocks after a pitch picks it, while the played
+// table holds another.
+struct alignas(8) CompactEntry {
+    float value;
+    float difference;
+};
+using CompactTable = std::array<CompactEntry, kTableLength>;
 using HarmonicAmplitudes = std::array<float, kHarmonicCount>;
 
 // 2*pi/512 and 512/(2*pi), rounded to single precision.
@@ -55,7 +64,8 @@ void fillDifferences(const Wavetable& table, Wavetable& differences);
 // The differences of each of the tables.
 WavetableSet differencesOf(const WavetableSet& tables);
 
-// The table with its differences, in the form that plays.
+// The table with its differences, in the form that plays, and compact.
 void fillPlayedTable(const Wavetable& table, PlayedTable& played);
+void fillCompactTable(const Wavetable& table, CompactTable& compact);
 
 }  // namespace corvane

@@ -125,27 +125,35 @@ TEST_F(GenerateTest, OnlyTheFirstPitchSampleOfABlockCounts) {
     EXPECT_EQ(oscillator().tableIndex(), 4);
 }
 
-// A new table plays straight from the six tables at first; the played table
-// takes it once it has played a while, and is kept while the pitch returns.
-TEST_F(GenerateTest, ANewTableFillsThePlayedTableOnceItHasPlayedAWhile) {
+// A newly picked table goes where the table of the block before is not: into
+// the compact table, or into the played table when the compact one played the
+// block before. The played table takes a table that has played a while from
+// the compact one; a new wave empties the compact table.
+TEST_F(GenerateTest, ANewTableGoesWhereTheTableBeforeIsNot) {
     constexpr int32_t kBlock = 64;
     constexpr int32_t kBlocksBeforeRefill = WavetableOscillator::kSamplesBeforeRefill / kBlock;
+    constexpr int32_t kNone = WavetableOscillator::kNoTable;
     struct Step {
         float pitch;
         int32_t blocks;
         int32_t table;
-        int32_t played;  // the table in the played table afterwards
+        int32_t played;   // the table in the played table afterwards
+        int32_t compact;  // and in the compact one
     };
     const Step steps[] = {
-        {0.55f, 1, 1, 0},                        // just picked
-        {0.45f, 3, 0, 0},                        // back before it refilled
-        {0.55f, kBlocksBeforeRefill - 1, 1, 0},  // not long enough yet
-        {0.55f, 1, 1, 1},                        // long enough
-        {0.45f, 1, 0, 1},
-        {0.55f, 2, 1, 1},
+        {0.55f, 1, 1, 0, 1},                        // just picked
+        {0.45f, 3, 0, 0, 1},                        // back before it refilled
+        {0.55f, kBlocksBeforeRefill - 1, 1, 0, 1},  // not long enough yet
+        {0.55f, 1, 1, 1, 1},                        // long enough
+        {0.45f, 1, 0, 0, 1},                        // the table before is compact
+        {0.55f, 2, 1, 0, 1},
+        {0.65f, 1, 2, 2, 1},
+        {0.55f, 1, 1, 2, 1},
+        {0.45f, 1, 0, 0, 1},
+        {0.65f, 1, 2, 0, 2},
     };
     int32_t offset = 0;
-    for (const Step& step : steps) {
+    const auto play = [&](const Step& step) {
         SCOPED_TRACE(testing::Message() << "pitch " << step.pitch << " for " << step.blocks);
         for (int32_t block = 0; block < step.blocks; ++block) {
             rig_.pitch[static_cast<std::size_t>(offset)] = step.pitch;
@@ -154,7 +162,15 @@ TEST_F(GenerateTest, ANewTableFillsThePlayedTableOnceItHasPlayedAWhile) {
         }
         EXPECT_EQ(oscillator().tableIndex(), step.table);
         EXPECT_EQ(oscillator().playedTableIndex(), step.played);
+        EXPECT_EQ(oscillator().compactTableIndex(), step.compact);
+    };
+    for (const Step& step : steps) {
+        play(step);
     }
+    rig_.setShape("(0,3)(0,-2)(1,1)");
+    EXPECT_EQ(oscillator().playedTableIndex(), 2);
+    EXPECT_EQ(oscillator().compactTableIndex(), kNone);
+    play({0.55f, 1, 1, 2, 1});
 }
 
 TEST_F(GenerateTest, NotANumberPitchKeepsTheLastOne) {

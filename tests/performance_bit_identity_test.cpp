@@ -20,6 +20,7 @@ namespace {
 using corvane::kTableCount;
 using corvane::kTableLength;
 using corvane::OscillatorModule;
+using corvane::WavetableOscillator;
 using corvane::WavetableSet;
 using corvane::literal::LiteralOscillator;
 using corvane::testing::OscillatorRig;
@@ -84,6 +85,20 @@ void expectSamePlayedTable(const OscillatorModule& module, const LiteralOscillat
         ASSERT_EQ(bitsOf(played[i].value), bitsOf(static_cast<double>(table[i]))) << "entry " << i;
         ASSERT_EQ(bitsOf(played[i].difference), bitsOf(static_cast<double>(differences[i])))
             << "difference " << i;
+    }
+    // The compact table, when it holds one, holds it of the current wave.
+    const int32_t compactIndex = module.oscillator().compactTableIndex();
+    if (compactIndex == WavetableOscillator::kNoTable) {
+        return;
+    }
+    const auto compactAt = static_cast<std::size_t>(compactIndex);
+    ASSERT_LT(compactAt, literal.tables.size());
+    const corvane::CompactTable& compact = module.oscillator().compactTable();
+    for (std::size_t i = 0; i < kTableLength; ++i) {
+        ASSERT_EQ(bitsOf(compact[i].value), bitsOf(literal.tables[compactAt][i]))
+            << "compact entry " << i;
+        ASSERT_EQ(bitsOf(compact[i].difference), bitsOf(literal.differenceTables[compactAt][i]))
+            << "compact difference " << i;
     }
 }
 
