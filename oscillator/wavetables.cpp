@@ -231,6 +231,8 @@ void fillPlayedTable(const Wavetable& table, PlayedTable& played) {
     }
 }
 
+// Filled in the process call when a pitch picks a table that neither the
+// played table nor the compact one holds: interleaved four entries at a time.
 void fillCompactTable(const Wavetable& table, CompactTable& compact) {
     for (std::size_t i = 0; i < kTableLength; i += kWidth) {
         const Float4 values = Float4::loadUnaligned(&table[i]);

@@ -31,6 +31,7 @@ struct alignas(8) CompactEntry {
     float difference;
 };
 using CompactTable = std::array<CompactEntry, kTableLength>;
+
 using HarmonicAmplitudes = std::array<float, kHarmonicCount>;
 
 // 2*pi/512 and 512/(2*pi), rounded to single precision.
