@@ -9,8 +9,10 @@
 // next group's phases so that they overlap with them.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "four_lanes.h"
 #include "phase_accumulator.h"
@@ -82,17 +84,23 @@ class TablePositions {
 // faster this way).
 enum class Fetch { kByEntry, kByValue };
 
-// Reads the played table at each phase: the sample is difference * fraction
-// + entry in double precision, stored as a float.
-class TableReader : public TablePositions {
+// Reads a table of entries beside their differences at each phase: the
+// sample is difference * fraction + entry in double precision, stored as a
+// float. The played table holds both already widened; a compact table (for
+// the blocks after a pitch picks a table that the played table does not hold
+// yet) holds floats, widened as they are loaded.
+template <typename Entry>
+class EntryReader : public TablePositions {
   public:
-    TableReader(const PlayedTable& table, float stepsPerRadian)
+    EntryReader(const std::array<Entry, kTableLength>& table, float stepsPerRadian)
         : TablePositions(stepsPerRadian), table_(table.data()) {}
 
     float readOne(float phase) const {
         float fraction;
-        const PlayedEntry& entry = table_[locateOne(phase, fraction)];
-        return static_cast<float>(entry.difference * static_cast<double>(fraction) + entry.value);
+        const Entry& entry = table_[locateOne(phase, fraction)];
+        return static_cast<float>(static_cast<double>(entry.difference) *
+                                      static_cast<double>(fraction) +
+                                  static_cast<double>(entry.value));
     }
 
     // The second half: the four samples from their indices and fractions.
@@ -106,6 +114,8 @@ class TableReader : public TablePositions {
     }
 
   private:
+    static constexpr bool kCompact = std::is_same_v<Entry, CompactEntry>;
+
     // The values and the differences of entries 0 and 1, and of 2 and 3.
     struct FourEntries {
         Double2 lowValues;
@@ -116,16 +126,25 @@ class TableReader : public TablePositions {
 
     template <Fetch kFetch>
     FourEntries fetch(const int32_t* index) const {
-        if (kFetch == Fetch::kByEntry) {
-            const Double2 first = Double2::load(&table_[index[0]].value);
-            const Double2 second = Double2::load(&table_[index[1]].value);
-            const Double2 third = Double2::load(&table_[index[2]].value);
-            const Double2 fourth = Double2::load(&table_[index[3]].value);
+        if constexpr (kCompact || kFetch == Fetch::kByEntry) {
+            const Double2 first = entryAt(index[0]);
+            const Double2 second = entryAt(index[1]);
+            const Double2 third = entryAt(index[2]);
+            const Double2 fourth = entryAt(index[3]);
             return {lowLanes(first, second), highLanes(first, second), lowLanes(third, fourth),
                     highLanes(third, fourth)};
+        } else {
+            return {values(index[0], index[1]), differences(index[0], index[1]),
+                    values(index[2], index[3]), differences(index[2], index[3])};
         }
-        return {values(index[0], index[1]), differences(index[0], index[1]),
-                values(index[2], index[3]), differences(index[2], index[3])};
+    }
+    // An entry's value and difference, widened.
+    Double2 entryAt(int32_t at) const {
+        if constexpr (kCompact) {
+            return Double2::widenedPair(&table_[at].value);
+        } else {
+            return Double2::load(&table_[at].value);
+        }
     }
     Double2 values(int32_t first, int32_t second) const {
         return Double2::loadTwo(&table_[first].value, &table_[second].value);
@@ -134,42 +153,11 @@ class TableReader : public TablePositions {
         return Double2::loadTwo(&table_[first].difference, &table_[second].difference);
     }
 
-    const PlayedEntry* table_;
+    const Entry* table_;
 };
 
-// The same samples from a compact table, each entry widened as it is read:
-// for the blocks after a pitch picks a table that the played table does not
-// hold yet.
-class CompactReader : public TablePositions {
-  public:
-    CompactReader(const CompactTable& table, float stepsPerRadian)
-        : TablePositions(stepsPerRadian), table_(table.data()) {}
-
-    float readOne(float phase) const {
-        float fraction;
-        const CompactEntry& entry = table_[locateOne(phase, fraction)];
-        return static_cast<float>(static_cast<double>(entry.difference) *
-                                      static_cast<double>(fraction) +
-                                  static_cast<double>(entry.value));
-    }
-
-    template <Fetch>
-    void readFour(const int32_t* index, const float* fraction, float* out) const {
-        const Float4 fractions = Float4::load(fraction);
-        const Double2 first = Double2::widenedPair(&table_[index[0]].value);
-        const Double2 second = Double2::widenedPair(&table_[index[1]].value);
-        const Double2 third = Double2::widenedPair(&table_[index[2]].value);
-        const Double2 fourth = Double2::widenedPair(&table_[index[3]].value);
-        const Double2 low =
-            highLanes(first, second) * fractions.lowWidened() + lowLanes(first, second);
-        const Double2 high =
-            highLanes(third, fourth) * fractions.highWidened() + lowLanes(third, fourth);
-        Float4::narrowed(low, high).storeUnaligned(out);
-    }
-
-  private:
-    const CompactEntry* table_;
-};
+using TableReader = EntryReader<PlayedEntry>;
+using CompactReader = EntryReader<CompactEntry>;
 
 // The samples of one block, four at a time, from either reader.
 template <typename Reader>
