@@ -18,10 +18,11 @@ class PhaseSegment : public PhaseRun {
   public:
     PhaseSegment(const PhaseSteps& steps, float phase) : PhaseRun(steps, phase) {}
 
-    // Works out the four phases after the run, for after() and end().
-    void stepPastRun(const PhaseSteps& steps) {
+    // Works out the four phases after the run, for after() and end(), from
+    // the phase after the run's groups.
+    void stepPastRun(const PhaseSteps& steps, float runEnd) {
         const float increment = steps.increment();
-        const float a = stepPhase<true>(phaseAfter(groups()), increment);
+        const float a = stepPhase<true>(runEnd, increment);
         const float b = stepPhase<true>(a, increment);
         const float c = stepPhase<true>(b, increment);
         end_ = stepPhase<true>(c, increment);

@@ -234,6 +234,10 @@ struct BlockLoop {
             const int32_t left = (whole - n) / kWidth;
             const int32_t groups = segment.groups() < left ? segment.groups() : left;
             Float4 values = segment.first();
+            // The run's phases are exact, so its last one is the phase after
+            // it; taken from there rather than from the count of groups, the
+            // next stretch does not wait for the division behind that count.
+            Float4 last = Float4::all(phase);
             for (int32_t group = 0; group < groups; ++group) {
                 if (anySignBit(n)) {
                     return runWithEdges(
@@ -241,17 +245,18 @@ struct BlockLoop {
                 }
                 readFour<Fetch::kByEntry>(values, out + n);
                 n += kWidth;
+                last = values;
                 values = values + segment.stride();
             }
+            const float runEnd = last.lane3();
             if (groups == left) {
                 // The block ends in the run or just after it.
-                phase = segment.phaseAfter(groups);
+                phase = runEnd;
                 break;
             }
-            segment.stepPastRun(steps);
+            segment.stepPastRun(steps, runEnd);
             if (anySignBit(n)) {
-                return runWithEdges(PhaseAccumulator<true, true>(steps, segment.phaseAfter(groups)),
-                                    n);
+                return runWithEdges(PhaseAccumulator<true, true>(steps, runEnd), n);
             }
             readFour<Fetch::kByEntry>(segment.after(), out + n);
             n += kWidth;
