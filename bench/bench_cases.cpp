@@ -19,8 +19,9 @@
 
 namespace corvane::bench {
 
-__attribute__((noinline)) void phaseFloor(float& phase, float increment, float* out,
-                                          int32_t count) {
+__attribute__((noinline, aligned(kFloorCodeAlignment))) void phaseFloor(float& phase,
+                                                                        float increment, float* out,
+                                                                        int32_t count) {
     float current = phase;
     for (int32_t n = 0; n < count; ++n) {
         current += increment;

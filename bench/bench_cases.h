@@ -36,6 +36,12 @@ inline constexpr float kBenchSampleRate = 44100.0f;
 // The phase that generate wraps at, in radians.
 inline constexpr float kTwoPiRadians = 6.2831855f;
 
+// The floors start on a cache line of code of their own. Their loops are a
+// few instructions long, and where one of them falls across a boundary of the
+// processor's fetch it runs up to 40 % slower: an unrelated change elsewhere in
+// the program then moved every ratio against it.
+inline constexpr int kFloorCodeAlignment = 64;  // bytes
+
 // The loop-carried part of generate alone: the float phase, its wrap, a store.
 // The floor that the generate cases are measured against.
 void phaseFloor(float& phase, float increment, float* out, int32_t count);

@@ -21,8 +21,8 @@ constexpr int32_t kBlocksPerRun = kSamplesPerRun / kPlayingBlock;
 
 // The loop-carried part of generate under sync: the float phase, its wrap,
 // the restart on a rising edge, a store.
-__attribute__((noinline)) void syncFloor(float& phase, float& previous, float increment,
-                                         const float* sync, float* out, int32_t count) {
+__attribute__((noinline, aligned(kFloorCodeAlignment))) void syncFloor(
+    float& phase, float& previous, float increment, const float* sync, float* out, int32_t count) {
     float current = phase;
     float before = previous;
     for (int32_t n = 0; n < count; ++n) {
