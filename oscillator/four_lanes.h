@@ -11,6 +11,10 @@ namespace corvane {
 
 inline constexpr int32_t kWidth = 4;  // lanes of a Float4
 
+// The 64-bit build has sixteen vector registers, the 32-bit build eight: a
+// loop may take another form where fewer are at hand.
+inline constexpr bool kSixteenVectorRegisters = sizeof(void*) == 8;
+
 class Float4;
 
 // The lanes where a comparison holds.

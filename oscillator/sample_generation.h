@@ -237,6 +237,7 @@ struct BlockLoop {
             // The run's phases are exact, so its last one is the phase after
             // it; taken from there rather than from the count of groups, the
             // next stretch does not wait for the division behind that count.
+            // The 32-bit build, short of registers, runs faster from the count.
             Float4 last = Float4::all(phase);
             for (int32_t group = 0; group < groups; ++group) {
                 if (anySignBit(n)) {
@@ -248,7 +249,8 @@ struct BlockLoop {
                 last = values;
                 values = values + segment.stride();
             }
-            const float runEnd = last.lane3();
+            const float runEnd =
+                kSixteenVectorRegisters ? last.lane3() : segment.phaseAfter(groups);
             if (groups == left) {
                 // The block ends in the run or just after it.
                 phase = runEnd;
