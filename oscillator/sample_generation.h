@@ -212,10 +212,17 @@ struct BlockLoop {
 
     template <Fetch kFetch>
     void readFour(Float4 phases, float* at) const {
+        readFourFrom<kFetch>(reader, phases, at);
+    }
+    // From a copy of the reader of the loop's own: the block's stores of
+    // floats cannot reach it, so its scale and table stay in registers rather
+    // than being loaded again after every group.
+    template <Fetch kFetch>
+    static void readFourFrom(const Reader& from, Float4 phases, float* at) {
         alignas(16) int32_t index[kWidth];
         alignas(16) float fraction[kWidth];
-        reader.locateFour(phases, index, fraction);
-        reader.template readFour<kFetch>(index, fraction, at);
+        from.locateFour(phases, index, fraction);
+        from.template readFour<kFetch>(index, fraction, at);
     }
 
     // Edges need a sample below 0: where no sign bit is set, there is none.
@@ -227,6 +234,7 @@ struct BlockLoop {
     // group after group and the four steps after it. Returns the phase after
     // the block.
     float runSegments(const PhaseSteps& steps, float phase) const {
+        const Reader ownReader = reader;
         const int32_t whole = count - count % kWidth;
         int32_t n = 0;
         while (n < whole) {
@@ -244,7 +252,7 @@ struct BlockLoop {
                     return runWithEdges(
                         PhaseAccumulator<true, true>(steps, segment.phaseAfter(group)), n);
                 }
-                readFour<Fetch::kByEntry>(values, out + n);
+                readFourFrom<Fetch::kByEntry>(ownReader, values, out + n);
                 n += kWidth;
                 last = values;
                 values = values + segment.stride();
