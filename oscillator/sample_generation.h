@@ -367,9 +367,9 @@ struct BlockLoop {
 
 // Seldom needed, yet taken in by the process call with the rest of render
 // (see generate).
-inline void WavetableOscillator::takePitch(float pitch) {
+inline PhaseSteps WavetableOscillator::takePitch(float pitch) {
     if (pitch == lastPitch_ || std::isnan(pitch)) {
-        return;
+        return phaseSteps_;
     }
     if (pitch > kHighestPitch) {
         pitch = kHighestPitch;
@@ -383,10 +383,12 @@ inline void WavetableOscillator::takePitch(float pitch) {
         tableIndex_ = table;
         samplesOnCompact_ = 0;
     }
+    return phaseSteps_;
 }
 
 template <typename Reader>
-void WavetableOscillator::play(const Reader& reader, const float* sync, float* out, int32_t count) {
+void WavetableOscillator::play(const Reader& reader, const PhaseSteps& steps, const float* sync,
+                               float* out, int32_t count) {
     // A block after one with samples below 0 (a sync input that carries a
     // wave) goes straight to the edge tests rather than find its sign bits
     // in the loops without them and start again; after one with restarts,
@@ -395,13 +397,13 @@ void WavetableOscillator::play(const Reader& reader, const float* sync, float* o
     const generation::BlockLoop<Reader> loop{reader, sync, out, count, previousSync_, &activity};
     // An edge on the first sample needs the sample before it below 0.
     const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
-    const bool runs = phaseSteps_.kind() == PhaseSteps::Kind::kRuns;
+    const bool runs = steps.kind() == PhaseSteps::Kind::kRuns;
     if (!withEdges && runs) {
-        phase_ = loop.runSegments(phaseSteps_, phase_);
+        phase_ = loop.runSegments(steps, phase_);
     } else if (runs && syncActivity_ == SyncActivity::kRestarting) {
-        phase_ = loop.runWithEdges(PhaseAccumulator<true, false>(phaseSteps_, phase_), 0);
+        phase_ = loop.runWithEdges(PhaseAccumulator<true, false>(steps, phase_), 0);
     } else {
-        phase_ = withAccumulator(phaseSteps_, phase_, [&loop, withEdges](auto accumulator) {
+        phase_ = withAccumulator(steps, phase_, [&loop, withEdges](auto accumulator) {
             return withEdges ? loop.runWithEdges(accumulator, 0)
                              : loop.runWithoutEdges(accumulator);
         });
@@ -422,14 +424,14 @@ void WavetableOscillator::play(const Reader& reader, const float* sync, float* o
         if (oscillator.compactIndex_ == oscillator.previousTableIndex_) {
             oscillator.refillPlayedTable();
             oscillator.play(generation::TableReader(oscillator.played_, oscillator.stepsPerRadian_),
-                            sync, out, count);
+                            oscillator.phaseSteps_, sync, out, count);
             return;
         }
         fillCompactTable(oscillator.tables_[table], oscillator.compact_);
         oscillator.compactIndex_ = oscillator.tableIndex_;
     }
     oscillator.play(generation::CompactReader(oscillator.compact_, oscillator.stepsPerRadian_),
-                    sync, out, count);
+                    oscillator.phaseSteps_, sync, out, count);
     oscillator.samplesOnCompact_ += count < kSamplesBeforeRefill ? count : kSamplesBeforeRefill;
     if (oscillator.samplesOnCompact_ >= kSamplesBeforeRefill) {
         oscillator.refillPlayedTable();
@@ -440,13 +442,23 @@ inline void WavetableOscillator::render(const WavetableParameters& parameters, c
                                         float* out, int32_t count) {
     // The usual block keeps its pitch; only a new one leaves this function.
     if (parameters.pitch != lastPitch_) {
-        takePitch(parameters.pitch);
+        const PhaseSteps steps = takePitch(parameters.pitch);
+        // The new steps straight from where they were worked out, rather
+        // than loaded back from the object after they were stored there:
+        // the block's first phases wait for them. The 32-bit build, short of
+        // registers, runs faster loading them.
+        if constexpr (kSixteenVectorRegisters) {
+            if (tableIndex_ == playedIndex_) {
+                play(generation::TableReader(played_, stepsPerRadian_), steps, sync, out, count);
+                return;
+            }
+        }
     }
     if (tableIndex_ != playedIndex_) {
         playFromCompact(*this, sync, out, count);
         return;
     }
-    play(generation::TableReader(played_, stepsPerRadian_), sync, out, count);
+    play(generation::TableReader(played_, stepsPerRadian_), phaseSteps_, sync, out, count);
 }
 
 }  // namespace corvane

@@ -67,12 +67,13 @@ class WavetableOscillator {
 
   private:
     // Works out frequency, increment and table when the block's pitch differs
-    // from the last one.
-    void takePitch(float pitch);
+    // from the last one; returns the steps of the increment.
+    PhaseSteps takePitch(float pitch);
     // The block from the played table, or (below) from the table the pitch
-    // picked.
+    // picked, with the steps of phaseIncrement_.
     template <typename Reader>
-    void play(const Reader& reader, const float* sync, float* out, int32_t count);
+    void play(const Reader& reader, const PhaseSteps& steps, const float* sync, float* out,
+              int32_t count);
     static void playFromCompact(WavetableOscillator& oscillator, const float* sync, float* out,
                                 int32_t count);
     // Fills played_ from table tableIndex_. Without arguments, so that render
