@@ -214,9 +214,9 @@ struct BlockLoop {
     void readFour(Float4 phases, float* at) const {
         readFourFrom<kFetch>(reader, phases, at);
     }
-    // From a copy of the reader of the loop's own: the block's stores of
-    // floats cannot reach it, so its scale and table stay in registers rather
-    // than being loaded again after every group.
+    // From a reader that the loop copied for itself: the block's stores of
+    // floats cannot reach that copy, so its scale and table stay in
+    // registers rather than being loaded again after every group.
     template <Fetch kFetch>
     static void readFourFrom(const Reader& from, Float4 phases, float* at) {
         alignas(16) int32_t index[kWidth];
