@@ -1,6 +1,8 @@
 // Table-driven argument splitting for corvane-host's commands.
 #include "cli/command_line.h"
 
+#include <algorithm>
+
 namespace corvane::host {
 namespace {
 
@@ -72,6 +74,27 @@ bool parseArguments(const std::vector<std::string>& arguments,
         parsed.options.emplace_back(name, std::move(value));
     }
     return true;
+}
+
+bool asksForHelp(const std::vector<std::string>& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return argument == "--help" || argument == "-h";
+    });
+}
+
+void printHelp(std::string_view usage, std::string_view summary,
+               const std::vector<OptionInfo>& options, std::ostream& out) {
+    constexpr std::size_t kHelpColumn = 22;  // where an option's help starts
+    out << "usage: " << usage << "\n" << summary << "\n";
+    if (options.empty()) {
+        return;
+    }
+    out << "\noptions:\n";
+    for (const OptionInfo& option : options) {
+        std::string left = std::string(option.name) + " " + std::string(option.valueName);
+        left.resize(std::max(left.size() + 1, kHelpColumn), ' ');
+        out << "  " << left << option.help << "\n";
+    }
 }
 
 }  // namespace corvane::host

@@ -1,14 +1,19 @@
 // Splits a command's arguments into positionals and options, by a table of
-// the options the command knows.
+// the options the command knows; the same table gives the option help. The
+// one parser of every program of ours.
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace corvane::host {
+
+// What every program prints for --version, after its name.
+inline constexpr std::string_view kProgramVersion = "1.0";
 
 struct OptionInfo {
     std::string_view name;       // "--rate", or "-o"
@@ -32,5 +37,12 @@ struct ParsedArguments {
 bool parseArguments(const std::vector<std::string>& arguments,
                     const std::vector<OptionInfo>& options, std::size_t maxPositionals,
                     ParsedArguments& parsed, std::string& error);
+
+// "--help" or "-h" among the words.
+bool asksForHelp(const std::vector<std::string>& arguments);
+
+// "usage: USAGE", the summary, and the options one a line.
+void printHelp(std::string_view usage, std::string_view summary,
+               const std::vector<OptionInfo>& options, std::ostream& out);
 
 }  // namespace corvane::host

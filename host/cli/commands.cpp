@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/option_values.h"
 #include "cli/play_script.h"
 #include "cli/render_settings.h"
 #include "cli/standard_output.h"
-#include "live/live_options.h"
 
 namespace corvane::host {
 namespace {
-
-constexpr std::string_view kVersion = "1.0";
 
 int runHelp(const ParsedArguments& arguments, const ProgramContext& context);
 
@@ -34,6 +32,7 @@ const std::vector<CommandInfo>& commandTable() {
              {"--size", "WxH", "paint the panel at this size (default: the size it asks for)"},
              {"--scale", "K", "enlarge each pixel to K x K, 1 to 16 (default 4)"},
              {"--quiet", "", "no line saying what was written"},
+             editorDirectoryOption(),
          },
          1,
          runPanel},
@@ -43,6 +42,7 @@ const std::vector<CommandInfo>& commandTable() {
          {
              {"--scale", "K", "enlargement of the pictures that paint lines write (default 4)"},
              {"--quiet", "", "no progress line and no lines saying what was written"},
+             editorDirectoryOption(),
          },
          2,
          runPlay},
@@ -51,6 +51,7 @@ const std::vector<CommandInfo>& commandTable() {
          "print the panel's three pop-up menus as the module builds them",
          {
              {"--presets", "", "print only the presets' names, one a line"},
+             editorDirectoryOption(),
          },
          1,
          runMenus},
@@ -62,27 +63,16 @@ const std::vector<CommandInfo>& commandTable() {
              {"--columns", "N", "panels a row, 1 to 32 (default 5)"},
              {"--scale", "K", "enlarge each pixel to K x K, 1 to 4 (default 2)"},
              {"--quiet", "", "no progress line and no line saying what was written"},
+             editorDirectoryOption(),
          },
          1,
          runSheet},
-        {"validate",
-         "validate [MODULE] [--seed N] [--seconds S] [--quick] [--filter NAME] [--only-failed] "
-         "[--in-process] | validate --list",
+        {"validate", "validate [MODULE] [OPTIONS] | validate --list",
          "run every robustness check on the module, each in a child process of its own",
-         {
-             {"--seed", "N", "seed of the random generator (default: from the clock, printed)"},
-             {"--seconds", "S", "time limit of each check (default 120, quick 60)"},
-             {"--quick", "", "a tenth of the repetitions"},
-             {"--filter", "NAME", "only the checks whose names contain NAME"},
-             {"--only-failed", "", "print only the lines of failed checks"},
-             {"--in-process", "", "run the checks in this process (to debug one)"},
-             {"--list", "", "list the checks and stop"},
-         },
-         1,
-         runValidate},
+         {}, 0, nullptr, "corvane-validate"},
         {"live", "live [MODULE] [OPTIONS]",
          "play the module in a window, through the sound system, from a MIDI or computer keyboard",
-         live::liveOptions(), 1, runLive},
+         {}, 0, nullptr, "corvane-live"},
         {"help", "help [COMMAND]", "show this help, or a command's options", {}, 1, runHelp},
     };
     return table;
@@ -108,16 +98,7 @@ void printUsage(std::ostream& out) {
 }
 
 void printCommandHelp(const CommandInfo& command, std::ostream& out) {
-    out << "usage: corvane-host " << command.usage << "\n" << command.summary << "\n";
-    if (command.options.empty()) {
-        return;
-    }
-    out << "\noptions:\n";
-    for (const OptionInfo& option : command.options) {
-        std::string left = std::string(option.name) + " " + std::string(option.valueName);
-        left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
-        out << "  " << left << option.help << "\n";
-    }
+    printHelp("corvane-host " + std::string(command.usage), command.summary, command.options, out);
     if (command.run == runPlay) {
         out << "\n" << playActionHelp();
     }
@@ -133,17 +114,11 @@ int runHelp(const ParsedArguments& arguments, const ProgramContext&) {
         printError("unknown command '" + arguments.positionals[0] + "'");
         return kExitUsage;
     }
+    if (!command->program.empty()) {
+        return runSiblingProgram(command->name, command->program, {"--help"});
+    }
     printCommandHelp(*command, std::cout);
     return kExitSuccess;
-}
-
-bool asksForHelp(const std::vector<std::string>& arguments) {
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            return true;
-        }
-    }
-    return false;
 }
 
 int finish(int status) {
@@ -165,7 +140,7 @@ int dispatch(const std::vector<std::string>& arguments, const ProgramContext& co
         return kExitSuccess;
     }
     if (arguments[0] == "--version") {
-        std::cout << "corvane-host " << kVersion << "\n";
+        std::cout << "corvane-host " << kProgramVersion << "\n";
         return kExitSuccess;
     }
     const CommandInfo* command = findCommand(arguments[0]);
@@ -174,6 +149,9 @@ int dispatch(const std::vector<std::string>& arguments, const ProgramContext& co
         return kExitUsage;
     }
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
+    if (!command->program.empty()) {
+        return runSiblingProgram(command->name, command->program, rest);
+    }
     if (asksForHelp(rest)) {
         printCommandHelp(*command, std::cout);
         return kExitSuccess;

@@ -15,7 +15,7 @@ constexpr int kExitFailure = 1;  // the command could not do its work
 constexpr int kExitUsage = 2;    // the command line was wrong
 
 struct ProgramContext {
-    std::string defaultModulePath;  // "QUL Corvane_B.so" next to the program
+    std::string defaultModulePath;  // next to the program, or the installed one
 };
 
 struct CommandInfo {
@@ -25,6 +25,9 @@ struct CommandInfo {
     std::vector<OptionInfo> options;
     std::size_t maxPositionals;
     int (*run)(const ParsedArguments& arguments, const ProgramContext& context);
+    // A command that is a program of its own, found next to this one: it is
+    // given the words after the command as they came, and reads them itself.
+    std::string_view program = {};
 };
 
 // The one-line error format of every command.
@@ -38,8 +41,10 @@ int runPanel(const ParsedArguments& arguments, const ProgramContext& context);
 int runPlay(const ParsedArguments& arguments, const ProgramContext& context);
 int runMenus(const ParsedArguments& arguments, const ProgramContext& context);
 int runSheet(const ParsedArguments& arguments, const ProgramContext& context);
-int runValidate(const ParsedArguments& arguments, const ProgramContext& context);
-int runLive(const ParsedArguments& arguments, const ProgramContext& context);
+// Replaces this process with `program` next to it, given `words`; returns
+// only when it cannot start.
+int runSiblingProgram(std::string_view command, std::string_view program,
+                      const std::vector<std::string>& words);
 
 // arguments: everything after the program name.
 int runProgram(const std::vector<std::string>& arguments, const ProgramContext& context);

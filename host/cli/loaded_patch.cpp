@@ -4,9 +4,9 @@
 namespace corvane::host {
 
 bool LoadedPatch::open(const std::string& modulePath, const AudioSettings& settings,
-                       std::string& error) {
+                       EditorDirectory& editorDirectory, std::string& error) {
     library = ModuleLibrary::open(modulePath, error);
-    if (library == nullptr) {
+    if (library == nullptr || !editorDirectory.enter(error)) {
         return false;
     }
     patch = Patch::create(library->entryPoints(), settings, error);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/editor_directory.h"
 #include "core/module_library.h"
 #include "core/patch.h"
 
@@ -13,8 +14,10 @@ struct LoadedPatch {
     std::unique_ptr<ModuleLibrary> library;  // outlives the patch
     std::unique_ptr<Patch> patch;
 
-    // Loads the file and makes and opens both objects; one-line reason on failure.
-    bool open(const std::string& modulePath, const AudioSettings& settings, std::string& error);
+    // Loads the file, enters the editor's directory, and makes and opens
+    // both objects; one-line reason on failure.
+    bool open(const std::string& modulePath, const AudioSettings& settings,
+              EditorDirectory& editorDirectory, std::string& error);
 };
 
 }  // namespace corvane::host

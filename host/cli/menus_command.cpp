@@ -11,13 +11,15 @@ namespace corvane::host {
 
 int runMenus(const ParsedArguments& arguments, const ProgramContext& context) {
     std::string path;
+    EditorDirectory editorDirectory;
     std::string error;
-    if (!readModulePath(arguments, 0, context, path, error)) {
+    if (!readModulePath(arguments, 0, context, path, error) ||
+        !readEditorDirectory(arguments, editorDirectory, error)) {
         printError("menus: " + error);
         return kExitUsage;
     }
     LoadedPatch loaded;
-    if (!loaded.open(path, AudioSettings(), error)) {
+    if (!loaded.open(path, AudioSettings(), editorDirectory, error)) {
         printError("menus: " + error);
         return kExitFailure;
     }

@@ -159,4 +159,19 @@ bool readSizeOption(const ParsedArguments& arguments, std::string_view name, int
     return true;
 }
 
+OptionInfo editorDirectoryOption() {
+    return {"--editor-dir", "DIR",
+            "where the editor keeps its wave files (default ~/.local/state/corvane)"};
+}
+
+bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
+                         std::string& error) {
+    const std::string* named = arguments.value("--editor-dir");
+    if (named != nullptr && named->empty()) {
+        error = "--editor-dir: the directory is empty";
+        return false;
+    }
+    return directory.open(named == nullptr ? std::string() : *named, error);
+}
+
 }  // namespace corvane::host

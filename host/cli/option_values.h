@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "core/editor_directory.h"
 
 namespace corvane::host {
 
@@ -33,6 +34,12 @@ bool readModulePath(const ParsedArguments& arguments, std::size_t after,
 
 // --preset NAME: not empty, and not with --wave or --wave-file.
 bool readPresetOption(const ParsedArguments& arguments, std::string& preset, std::string& error);
+
+// --editor-dir DIR, the option of every command that makes the editor.
+OptionInfo editorDirectoryOption();
+// Opens the directory it names, or the default one.
+bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
+                         std::string& error);
 
 std::string quoted(const std::string& value);
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cli/interrupt_cleanup.h"
+#include "core/editor_directory.h"
 
 namespace corvane::host {
 namespace {
@@ -155,8 +156,11 @@ bool OutputFile::open(const std::string& target, std::string& error) {
         kind_ = Kind::direct;
         return true;
     }
+    // The editor's directory may be the current one by now; the user's
+    // relative names are taken from where the program was started.
+    const std::string located = fromStartingDirectory(target);
     struct stat status;
-    const bool exists = stat(target.c_str(), &status) == 0;
+    const bool exists = stat(located.c_str(), &status) == 0;
     if (exists) {
         if (S_ISDIR(status.st_mode)) {
             error = failure("it is a directory");
@@ -169,7 +173,7 @@ bool OutputFile::open(const std::string& target, std::string& error) {
             return true;
         }
         if (!S_ISREG(status.st_mode)) {
-            return openDirect(target, error);
+            return openDirect(located, error);
         }
     } else if (errno != ENOENT) {
         error = failure(std::strerror(errno));
@@ -177,7 +181,7 @@ bool OutputFile::open(const std::string& target, std::string& error) {
     }
     std::string path;
     int reason = 0;
-    if (!followLinks(target, path, reason)) {
+    if (!followLinks(located, path, reason)) {
         error = failure(std::strerror(reason));
         return false;
     }

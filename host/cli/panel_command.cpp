@@ -27,6 +27,7 @@ struct PanelSettings {
     int32_t scale = kDefaultScale;
     bool quiet = false;
     std::string output;  // "-" for standard output
+    EditorDirectory editorDirectory;
 };
 
 bool readPanelSettings(const ParsedArguments& arguments, const ProgramContext& context,
@@ -46,7 +47,8 @@ bool readPanelSettings(const ParsedArguments& arguments, const ProgramContext& c
            readWholeOption(arguments, "--style", 1, kStyleCount, settings.style, error) &&
            readSizeOption(arguments, "--size", kMaxPanelSide, settings.width, settings.height,
                           error) &&
-           readWholeOption(arguments, "--scale", 1, kMaxPngScale, settings.scale, error);
+           readWholeOption(arguments, "--scale", 1, kMaxPngScale, settings.scale, error) &&
+           readEditorDirectory(arguments, settings.editorDirectory, error);
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ int runPanel(const ParsedArguments& arguments, const ProgramContext& context) {
         return kExitUsage;
     }
     LoadedPatch loaded;
-    if (!loaded.open(settings.modulePath, AudioSettings(), error)) {
+    if (!loaded.open(settings.modulePath, AudioSettings(), settings.editorDirectory, error)) {
         printError("panel: " + error);
         return kExitFailure;
     }

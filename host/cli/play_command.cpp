@@ -177,9 +177,11 @@ int runPlay(const ParsedArguments& arguments, const ProgramContext& context) {
     }
     int32_t scale = kDefaultScale;
     std::string modulePath;
+    EditorDirectory editorDirectory;
     std::string error;
     if (!readModulePath(arguments, 1, context, modulePath, error) ||
-        !readWholeOption(arguments, "--scale", 1, kMaxPngScale, scale, error)) {
+        !readWholeOption(arguments, "--scale", 1, kMaxPngScale, scale, error) ||
+        !readEditorDirectory(arguments, editorDirectory, error)) {
         printError("play: " + error);
         return kExitUsage;
     }
@@ -188,7 +190,7 @@ int runPlay(const ParsedArguments& arguments, const ProgramContext& context) {
         return fail(error);
     }
     LoadedPatch loaded;
-    if (!loaded.open(modulePath, AudioSettings(), error)) {
+    if (!loaded.open(modulePath, AudioSettings(), editorDirectory, error)) {
         return fail(error);
     }
     ScriptPlayer player(loaded, context, scale, arguments.has("--quiet"));

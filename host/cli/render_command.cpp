@@ -49,7 +49,7 @@ int runRender(const ParsedArguments& arguments, const ProgramContext& context) {
     if (!settings.preset.empty()) {
         // The preset comes through the panel, so both objects are made.
         LoadedPatch loaded;
-        if (!loaded.open(settings.modulePath, audio, error) ||
+        if (!loaded.open(settings.modulePath, audio, settings.editorDirectory, error) ||
             !loadPreset(loaded.patch->editor(), settings.preset, error, &settings.preset)) {
             return fail(error);
         }

@@ -19,6 +19,7 @@ const std::vector<OptionInfo>& renderOptions() {
         {"--mute", "0|1", "the \"Mute\" pin: 1 sounds, 0 writes silence (default 1)"},
         {"--sync-hz", "F", "drive \"Sync\" with a square wave of F Hz (rising through zero)"},
         {"--quiet", "", "no progress line and no summary line (warnings still show)"},
+        editorDirectoryOption(),
     };
     return options;
 }
@@ -28,7 +29,7 @@ const std::vector<OptionInfo>& scriptRenderOptions() {
         std::vector<OptionInfo> taken;
         for (const OptionInfo& option : renderOptions()) {
             if (option.name != "-o" && option.name != "--wave" && option.name != "--wave-file" &&
-                option.name != "--preset") {
+                option.name != "--preset" && option.name != "--editor-dir") {
                 taken.push_back(option);
             }
         }
@@ -52,7 +53,9 @@ bool readRenderSettings(const ParsedArguments& arguments, const ProgramContext& 
     settings.output = *output;
 
     if (!readPresetOption(arguments, settings.preset, error) ||
-        !readWaveOption(arguments, settings.hasWave, settings.waveText, error)) {
+        !readWaveOption(arguments, settings.hasWave, settings.waveText, error) ||
+        (!settings.preset.empty() &&
+         !readEditorDirectory(arguments, settings.editorDirectory, error))) {
         return false;
     }
     settings.quiet = arguments.has("--quiet");

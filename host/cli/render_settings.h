@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "core/editor_directory.h"
 
 namespace corvane::host {
 
@@ -36,6 +37,7 @@ struct RenderSettings {
     bool resetSync = false;  // without syncHz, put "Sync" back to 0 first
     bool quiet = false;      // no progress line and no summary
     std::string output;      // "-" for standard output
+    EditorDirectory editorDirectory;  // entered only to load a preset
 };
 
 // Fails with a one-line message naming the option and the value.

@@ -37,6 +37,7 @@ int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
     int32_t columns = kDefaultColumns;
     int32_t scale = kDefaultScale;
     const bool quiet = arguments.has("--quiet");
+    EditorDirectory editorDirectory;
     std::string error;
     if (readModulePath(arguments, 0, context, path, error) &&
         (output == nullptr || output->empty())) {
@@ -44,12 +45,13 @@ int runSheet(const ParsedArguments& arguments, const ProgramContext& context) {
     }
     if (!error.empty() ||
         !readWholeOption(arguments, "--columns", 1, kMaxColumns, columns, error) ||
-        !readWholeOption(arguments, "--scale", 1, kMaxSheetScale, scale, error)) {
+        !readWholeOption(arguments, "--scale", 1, kMaxSheetScale, scale, error) ||
+        !readEditorDirectory(arguments, editorDirectory, error)) {
         printError("sheet: " + error);
         return kExitUsage;
     }
     LoadedPatch loaded;
-    if (!loaded.open(path, AudioSettings(), error)) {
+    if (!loaded.open(path, AudioSettings(), editorDirectory, error)) {
         printError("sheet: " + error);
         return kExitFailure;
     }

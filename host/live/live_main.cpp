@@ -1,5 +1,5 @@
-// corvane-live: the window, the sound system and the MIDI input of
-// "corvane-host live", which runs this program with its own arguments.
+// corvane-live: the window, the sound system and the MIDI input; run alone
+// or by "corvane-host live", which hands it the words after the command.
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/option_values.h"
+#include "core/editor_directory.h"
+#include "core/program_files.h"
 #include "live/allocation_count.h"
 #include "live/live_host.h"
 #include "live/live_options.h"
@@ -17,9 +20,11 @@
 
 namespace {
 
+constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
+// The messages keep the name of the command users run it by.
 int fail(const std::string& message, int status) {
     std::cerr << "corvane-host: live: " << message << std::endl;
     return status;
@@ -30,30 +35,50 @@ bool hasDisplay() {
            std::getenv("QT_QPA_PLATFORM") != nullptr;
 }
 
+void printLiveHelp() {
+    corvane::host::printHelp(
+        "corvane-live [MODULE] [OPTIONS]  (or: corvane-host live [MODULE] [OPTIONS])",
+        "play the module in a window, through the sound system, from a MIDI or computer keyboard",
+        corvane::live::liveOptions(), std::cout);
+    std::cout << "\nMODULE defaults to \"" << corvane::host::kModuleFileName
+              << "\" next to the program, or the installed one.\n";
+}
+
 }  // namespace
 
-// argv[1] is the module file to load by default; the rest are the command's.
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        return fail("run it as corvane-host live", kExitUsage);
+    namespace host = corvane::host;
+    namespace live = corvane::live;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (host::asksForHelp(arguments)) {
+        printLiveHelp();
+        return kExitSuccess;
     }
-    const std::string defaultModulePath = argv[1];
-    const std::vector<std::string> arguments(argv + 2, argv + argc);
-    corvane::host::ParsedArguments parsed;
-    corvane::live::LiveSettings settings;
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << "corvane-live " << host::kProgramVersion << "\n";
+        return kExitSuccess;
+    }
+    host::ParsedArguments parsed;
+    live::LiveSettings settings;
+    host::EditorDirectory editorDirectory;
     std::string error;
-    if (!corvane::host::parseArguments(arguments, corvane::live::liveOptions(), 1, parsed, error) ||
-        !corvane::live::readLiveSettings(parsed, defaultModulePath, settings, error)) {
+    if (!host::parseArguments(arguments, live::liveOptions(), 1, parsed, error) ||
+        !live::readLiveSettings(parsed, host::defaultModulePath(), settings, error) ||
+        !editorDirectory.open(settings.editorDirectory, error)) {
         return fail(error, kExitUsage);
     }
     if (!hasDisplay()) {
         return fail("no display to open the window on (DISPLAY is not set)", kExitFailure);
     }
+    // The editor keeps its files in the current directory.
+    if (!editorDirectory.enter(error)) {
+        return fail(error, kExitFailure);
+    }
+    settings.modulePath = host::fromStartingDirectory(settings.modulePath);
 
-    corvane::live::quietSoundLibraries();
-    std::unique_ptr<corvane::live::LiveHost> host =
-        corvane::live::LiveHost::create(settings, error);
-    if (host == nullptr) {
+    live::quietSoundLibraries();
+    std::unique_ptr<live::LiveHost> liveHost = live::LiveHost::create(settings, error);
+    if (liveHost == nullptr) {
         return fail(error, kExitFailure);
     }
     int qtArgc = 1;
@@ -61,24 +86,22 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     int status = 0;
     {
-        corvane::live::LiveWindow window(*host, settings.scale);
-        if (!host->start(error)) {
+        live::LiveWindow window(*liveHost, settings.scale);
+        if (!liveHost->start(error)) {
             return fail(error, kExitFailure);
         }
-        corvane::live::LiveWindow::closeOnSignals();
+        live::LiveWindow::closeOnSignals();
         window.show();
         status = application.exec();
         // Closing the window stopped the stream; the objects close with the host.
-        host->stop();
+        liveHost->stop();
     }
-    const corvane::live::EngineMeters& meters = host->engine().meters();
-    corvane::live::report("meters callbacks " + std::to_string(meters.callbacks.load()) +
-                          " dropouts " + std::to_string(meters.dropouts.load()) +
-                          " worst-callback-us " +
-                          std::to_string(meters.worstNanoseconds.load() / 1000) + " load-percent " +
-                          std::to_string(100.0f * meters.load.load()));
-    host.reset();
-    corvane::live::report("allocations-on-audio-thread " +
-                          std::to_string(corvane::live::audioThreadAllocations()));
+    const live::EngineMeters& meters = liveHost->engine().meters();
+    live::report("meters callbacks " + std::to_string(meters.callbacks.load()) + " dropouts " +
+                 std::to_string(meters.dropouts.load()) + " worst-callback-us " +
+                 std::to_string(meters.worstNanoseconds.load() / 1000) + " load-percent " +
+                 std::to_string(100.0f * meters.load.load()));
+    liveHost.reset();
+    live::report("allocations-on-audio-thread " + std::to_string(live::audioThreadAllocations()));
     return status;
 }

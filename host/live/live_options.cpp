@@ -1,4 +1,4 @@
-// The option table of corvane-host live and its checks.
+// The option table of corvane-live and its checks.
 #include "live/live_options.h"
 
 #include <initializer_list>
@@ -52,6 +52,7 @@ const std::vector<host::OptionInfo>& liveOptions() {
         {"--drone", "", "play without a note held"},
         {"--sync", "", "square at the note's frequency into Sync; the mod wheel raises the pitch"},
         {"--preset", "NAME", "load a preset through the panel's Wave menu first (\"Saw 1\")"},
+        host::editorDirectoryOption(),
     };
     return options;
 }
@@ -68,6 +69,9 @@ bool readLiveSettings(const host::ParsedArguments& arguments, const std::string&
     }
     if (const std::string* preset = arguments.value("--preset")) {
         settings.preset = *preset;
+    }
+    if (const std::string* directory = arguments.value("--editor-dir")) {
+        settings.editorDirectory = *directory;
     }
     settings.drone = arguments.has("--drone");
     settings.sync = arguments.has("--sync");

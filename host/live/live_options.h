@@ -1,4 +1,4 @@
-// corvane-host live: its options, and the settings read from them.
+// corvane-live: its options, and the settings read from them.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct LiveSettings {
     bool drone = false;
     bool sync = false;
     std::string preset;  // chosen from the Wave menu before playing
+    std::string editorDirectory;  // empty: the per-user state directory
 };
 
 const std::vector<host::OptionInfo>& liveOptions();

@@ -1,54 +1,48 @@
-// corvane-validate: the validator alone, for builds without corvane-host.
+// corvane-validate: every robustness check on the module, each in a child
+// process of its own; run alone or by "corvane-host validate".
 #include <iostream>
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
+#include "cli/command_line.h"
+#include "core/program_files.h"
 #include "validate/validator.h"
 
 namespace {
 
-constexpr const char* kModuleFileName = "QUL Corvane_B.sem";
-
-std::string programPath(const char* argument0) {
-#ifdef _WIN32
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-        return std::string(path, length);
-    }
-#endif
-    return argument0 != nullptr ? argument0 : "corvane-validate";
-}
-
-std::string besideProgram(const std::string& program, const char* file) {
-    const std::size_t slash = program.find_last_of("/\\");
-    return slash == std::string::npos ? std::string(file) : program.substr(0, slash + 1) + file;
-}
+constexpr const char* kProgramName = "corvane-validate";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    namespace host = corvane::host;
+    namespace validate = corvane::validate;
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            std::cout << "usage: corvane-validate [MODULE] [--seed N] [--seconds S] [--quick] "
-                         "[--filter NAME] [--only-failed] [--in-process]\n"
-                         "       corvane-validate --list\n";
-            return 0;
-        }
+    if (host::asksForHelp(arguments)) {
+        host::printHelp("corvane-validate [MODULE] [OPTIONS] | corvane-validate --list",
+                        "run every robustness check on the module, each in a child process of "
+                        "its own",
+                        validate::validateOptions(), std::cout);
+        std::cout << "\nMODULE defaults to \"" << host::kModuleFileName
+                  << "\" next to the program, or the installed one.\n";
+        return validate::kValidatePassed;
     }
-    corvane::validate::ValidateOptions options;
-    corvane::validate::ValidatorProgram program;
-    program.path = programPath(argc > 0 ? argv[0] : nullptr);
-    options.modulePath = besideProgram(program.path, kModuleFileName);
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        std::cout << kProgramName << " " << host::kProgramVersion << "\n";
+        return validate::kValidatePassed;
+    }
+    validate::ValidateOptions options;
+    validate::ValidatorProgram program;
+    program.path = host::programFile();
+    if (program.path.empty()) {
+        program.path = argc > 0 ? argv[0] : kProgramName;
+    }
+    options.modulePath = host::defaultModulePath();
     std::string error;
-    if (!corvane::validate::parseValidateArguments(arguments, options, error)) {
-        std::cerr << "corvane-validate: " << error << "\n";
-        return corvane::validate::kValidateUsage;
+    if (!validate::parseValidateArguments(arguments, options, error)) {
+        std::cerr << kProgramName << ": " << error << "\n";
+        return validate::kValidateUsage;
     }
-    return corvane::validate::runValidator(options, program);
+    // Children are forked (or, on Windows, started from this program's file).
+    return validate::runValidator(options, program);
 }

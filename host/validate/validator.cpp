@@ -45,75 +45,55 @@ bool selected(const Check& check, const ValidateOptions& options,
     return check.name.find(options.filter) != std::string_view::npos;
 }
 
-bool readNumber(const std::string& text, double& value) {
-    return host::parseDecimal(text, value);
-}
-
 }  // namespace
+
+const std::vector<host::OptionInfo>& validateOptions() {
+    static const std::vector<host::OptionInfo> options = {
+        {"--seed", "N", "seed of the random generator (default: from the clock, printed)"},
+        {"--seconds", "S", "time limit of each check (default 120, quick 60)"},
+        {"--quick", "", "a tenth of the repetitions"},
+        {"--filter", "NAME", "only the checks whose names contain NAME"},
+        {"--only-failed", "", "print only the lines of failed checks"},
+        {"--in-process", "", "run the checks in this process (to debug one)"},
+        {"--list", "", "list the checks and stop"},
+    };
+    return options;
+}
 
 bool parseValidateArguments(const std::vector<std::string>& arguments, ValidateOptions& options,
                             std::string& error) {
-    bool havePath = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::string value;
-        bool hasValue = false;
-        const std::size_t equals = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-            hasValue = true;
-        }
-        auto takeValue = [&]() {
-            if (hasValue) {
-                return true;
-            }
-            if (i + 1 >= arguments.size()) {
-                error = name + " needs a value";
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        if (name == "--quick") {
-            options.quick = true;
-        } else if (name == "--only-failed") {
-            options.onlyFailed = true;
-        } else if (name == "--in-process") {
-            options.inProcess = true;
-        } else if (name == "--list") {
-            options.list = true;
-        } else if (name == "--seed") {
-            int64_t seed = 0;
-            if (!takeValue() || !host::parseInteger(value, seed) || seed < 0) {
-                error = error.empty() ? "--seed takes a whole number of 0 or more" : error;
-                return false;
-            }
-            options.seed = static_cast<uint64_t>(seed);
-            options.seedGiven = true;
-        } else if (name == "--seconds") {
-            double seconds = 0.0;
-            if (!takeValue() || !readNumber(value, seconds) || !(seconds > 0.0) ||
-                seconds > 86400.0) {
-                error = error.empty() ? "--seconds takes a number above 0 (at most a day)" : error;
-                return false;
-            }
-            options.secondsPerCheck = seconds;
-        } else if (name == "--filter") {
-            if (!takeValue()) {
-                return false;
-            }
-            options.filter = value;
-        } else if (name.size() > 1 && name[0] == '-') {
-            error = "unknown option '" + name + "'";
-            return false;
-        } else if (!havePath) {
-            options.modulePath = name;
-            havePath = true;
-        } else {
-            error = "unexpected argument '" + name + "'";
+    constexpr double kMaxSecondsPerCheck = 86400.0;  // a day
+    host::ParsedArguments parsed;
+    if (!host::parseArguments(arguments, validateOptions(), 1, parsed, error)) {
+        return false;
+    }
+    if (!parsed.positionals.empty()) {
+        options.modulePath = parsed.positionals[0];
+    }
+    options.quick = parsed.has("--quick");
+    options.onlyFailed = parsed.has("--only-failed");
+    options.inProcess = parsed.has("--in-process");
+    options.list = parsed.has("--list");
+    if (const std::string* filter = parsed.value("--filter")) {
+        options.filter = *filter;
+    }
+    if (const std::string* text = parsed.value("--seed")) {
+        int64_t seed = 0;
+        if (!host::parseInteger(*text, seed) || seed < 0) {
+            error = "--seed takes a whole number of 0 or more";
             return false;
         }
+        options.seed = static_cast<uint64_t>(seed);
+        options.seedGiven = true;
+    }
+    if (const std::string* text = parsed.value("--seconds")) {
+        double seconds = 0.0;
+        if (!host::parseDecimal(*text, seconds) || !(seconds > 0.0) ||
+            seconds > kMaxSecondsPerCheck) {
+            error = "--seconds takes a number above 0 (at most a day)";
+            return false;
+        }
+        options.secondsPerCheck = seconds;
     }
     return true;
 }

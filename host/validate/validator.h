@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
+
 namespace corvane::validate {
 
 struct ValidateOptions {
@@ -29,7 +31,7 @@ constexpr int kValidateUsage = 2;
 
 // The program that runs the validator, so that a Windows build can start
 // itself for each check. `childPrefix` are the arguments that come before the
-// validator's own (for corvane-host: "validate").
+// validator's own.
 struct ValidatorProgram {
     std::string path;
     std::vector<std::string> childPrefix;
@@ -37,7 +39,10 @@ struct ValidatorProgram {
 
 int runValidator(const ValidateOptions& options, const ValidatorProgram& program);
 
-// Reads the validator's own arguments (everything after the command word).
+// The validator's options, for its parser and its help.
+const std::vector<host::OptionInfo>& validateOptions();
+
+// Reads the validator's own arguments (everything after the program name).
 // False with a one-line message for anything it does not know.
 bool parseValidateArguments(const std::vector<std::string>& arguments, ValidateOptions& options,
                             std::string& error);
