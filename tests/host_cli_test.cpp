@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 
 #include "support/host_program.h"
 #include "wave/wave_text.h"
@@ -241,6 +242,135 @@ TEST_F(HostProgram, SheetPutsEveryPresetInAGrid) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Five rows of four 150 x 100 panels, 4 pixels apart and around.
     EXPECT_EQ(pngSize(readFile(work / "sheet.png")), std::make_pair(620u, 524u));
+}
+
+// live and validate are programs of their own, which corvane-host starts
+// with the words after the command as they came.
+TEST_F(HostProgram, HandsLiveAndValidateTheirWords) {
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* shown;  // in standard output, or in the one error line
+    } cases[] = {
+        {"help validate", 0, "--only-failed"}, {"validate --help", 0, "--only-failed"},
+        {"help live", 0, "--buffer"},          {"live --help", 0, "--editor-dir"},
+        {"validate --list", 0, "audio-lifecycle"},
+        {"validate --seed", 2, "--seed"},      {"validate a.so b.so", 2, "b.so"},
+        {"live --buffer 3", 2, "--buffer"},
+    };
+    for (const Case& call : cases) {
+        const ProgramRun result = run(call.arguments);
+        EXPECT_EQ(result.exitCode, call.exitCode) << call.arguments << ": " << result.err;
+        if (call.exitCode == 0) {
+            EXPECT_NE(result.out.find(call.shown), std::string::npos) << call.arguments;
+        } else {
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+            EXPECT_NE(result.err.find(call.shown), std::string::npos) << result.err;
+        }
+    }
+}
+
+// The editor keeps its wave files in the current directory; every command
+// that makes one runs it elsewhere, and still writes its outputs where the
+// user asked.
+struct EditorCommand {
+    const char* arguments;
+    const char* script;      // written as edit.txt first, or null
+    const char* editorFile;  // what the editor leaves in its directory
+    const char* output;      // what the command leaves in the work directory
+};
+
+void PrintTo(const EditorCommand& command, std::ostream* out) {
+    *out << command.arguments;
+}
+
+class HostEditorDirectory : public HostProgram,
+                            public ::testing::WithParamInterface<EditorCommand> {
+  protected:
+    std::size_t waveFilesIn(const fs::path& directory) const {
+        return static_cast<std::size_t>(
+            std::count_if(fs::directory_iterator(directory), fs::directory_iterator(),
+                          [](const fs::directory_entry& entry) {
+                              return entry.path().extension() == ".qul";
+                          }));
+    }
+};
+
+TEST_P(HostEditorDirectory, KeepsTheWaveFilesOutOfTheWorkingDirectory) {
+    const EditorCommand& command = GetParam();
+    if (command.script != nullptr) {
+        writeWorkFile("edit.txt", command.script);
+    }
+    const fs::path state = base / "state" / "corvane";
+    const ProgramRun byDefault = run(command.arguments);
+    ASSERT_EQ(byDefault.exitCode, 0) << byDefault.err;
+    EXPECT_EQ(waveFilesIn(work), 0u);
+    EXPECT_TRUE(fs::exists(work / command.output));
+    EXPECT_TRUE(fs::exists(state / command.editorFile));
+    struct stat status;
+    ASSERT_EQ(stat(state.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    fs::remove_all(state);
+    fs::remove(work / command.output);
+    fs::create_directory(base / "chosen");
+    const ProgramRun chosen = run(std::string(command.arguments) + " --editor-dir ../chosen");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err;
+    EXPECT_EQ(waveFilesIn(work), 0u);
+    EXPECT_TRUE(fs::exists(work / command.output));
+    EXPECT_TRUE(fs::exists(base / "chosen" / command.editorFile));
+    EXPECT_FALSE(fs::exists(state));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryCommandWithAnEditor, HostEditorDirectory,
+    ::testing::Values(
+        EditorCommand{"menus >names.txt", nullptr, "Corvane.qul", "names.txt"},
+        EditorCommand{"panel --preset 'Saw 1' -o face.png", nullptr, "Corvane.qul", "face.png"},
+        EditorCommand{"render --preset Square --seconds 0.05 -o square.wav", nullptr,
+                      "Corvane.qul", "square.wav"},
+        EditorCommand{"sheet --columns 4 --scale 1 -o sheet.png", nullptr, "Corvane.qul",
+                      "sheet.png"},
+        EditorCommand{"play edit.txt", "menu Wave/Digital/Digital 3\npaint edited.png\n",
+                      "Corvane.qul", "edited.png"}));
+
+// A directory the editor may not use is refused before anything is made, as
+// a wrong option is.
+TEST_F(HostProgram, RefusesAnEditorDirectoryItMayNotUse) {
+    const fs::path state = base / "state";
+    fs::create_directories(state);
+    fs::create_directory(base / "elsewhere");
+    writeWorkFile("plain.txt", "");
+    struct Case {
+        const char* arguments;
+        const char* named;
+        void (*plant)(const fs::path& state, const fs::path& base);
+    } cases[] = {
+        {"panel -o face.png --editor-dir ../absent", "../absent", nullptr},
+        {"menus --editor-dir plain.txt", "plain.txt", nullptr},
+        {"play plain.txt --editor-dir ''", "--editor-dir", nullptr},
+        // A link planted under the default name is not followed.
+        {"menus", "corvane",
+         [](const fs::path& state, const fs::path& base) {
+             fs::create_directory_symlink(base / "elsewhere", state / "corvane");
+         }},
+        {"sheet -o sheet.png", "corvane",
+         [](const fs::path& state, const fs::path&) {
+             std::ofstream(state / "corvane") << "not a directory";
+         }},
+    };
+    for (const Case& bad : cases) {
+        fs::remove(state / "corvane");
+        if (bad.plant != nullptr) {
+            bad.plant(state, base);
+        }
+        const ProgramRun result = run(bad.arguments);
+        EXPECT_EQ(result.exitCode, 2) << bad.arguments;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(bad.named), std::string::npos) << result.err;
+        EXPECT_TRUE(fs::is_empty(base / "elsewhere")) << bad.arguments;
+        EXPECT_EQ(filesInWork(), 1u) << bad.arguments;
+    }
 }
 
 }  // namespace

@@ -372,7 +372,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   1,
                                   "/nonexistent/module.so"},
                       FailureCase{"UnknownAudioSystem", {"--audio", "oss"}, {}, 2, "--audio"},
-                      FailureCase{"BufferOutOfRange", {"--buffer", "3"}, {}, 2, "--buffer"}),
+                      FailureCase{"BufferOutOfRange", {"--buffer", "3"}, {}, 2, "--buffer"},
+                      FailureCase{"NoEditorDirectory",
+                                  {"--audio", "none", "--editor-dir", "/nonexistent/editor"},
+                                  {},
+                                  2,
+                                  "/nonexistent/editor"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -184,7 +184,8 @@ bool LiveRig::startServers() {
 std::map<std::string, std::string> LiveRig::displayEnvironment() const {
     return {{"DISPLAY", display_},
             {"JACK_DEFAULT_SERVER", serverName_},
-            {"XDG_RUNTIME_DIR", directory_.string()}};
+            {"XDG_RUNTIME_DIR", directory_.string()},
+            {"XDG_STATE_HOME", directory_.string()}};
 }
 
 bool LiveRig::startHost(const std::vector<std::string>& arguments,

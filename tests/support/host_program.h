@@ -46,6 +46,8 @@ class HostProgram : public ::testing::Test {
         base = pattern;
         work = base / "work";
         fs::create_directory(work);
+        // The editor's default directory, outside the work directory.
+        setenv("XDG_STATE_HOME", (base / "state").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(base); }
 
