@@ -51,8 +51,10 @@ std::string defaultModulePath() {
     if (fileExists(beside)) {
         return beside;
     }
-    const std::string installed =
-        folderOf(programFile()) + kInstalledModuleFolder + kModuleFileName;
+    const std::string programs = folderOf(programFile());
+    const std::string prefix =
+        programs.size() > 1 ? folderOf(programs.substr(0, programs.size() - 1)) : programs;
+    const std::string installed = prefix + kInstalledModuleFolder + kModuleFileName;
     return fileExists(installed) ? installed : beside;
 }
 

@@ -12,8 +12,9 @@ inline constexpr char kModuleFileName[] = "QUL Corvane_B.sem";
 #else
 inline constexpr char kModuleFileName[] = "QUL Corvane_B.so";
 #endif
-// From the programs' folder to the module's in an installed tree.
-inline constexpr char kInstalledModuleFolder[] = "../lib/corvane/";
+// The module's folder in an installed tree, from the folder above the
+// programs' (PREFIX/bin/.. is PREFIX).
+inline constexpr char kInstalledModuleFolder[] = "lib/corvane/";
 
 // The running program's file; empty when the system cannot tell.
 std::string programFile();

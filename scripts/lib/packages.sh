@@ -35,9 +35,10 @@ need_packages() {
 # a -dev package only recommends (pkg-config) or that a script calls
 # (xvfb-run needs xauth) is listed itself.
 # The native build: compiler, generator, the host's libraries found through
-# pkg-config, googletest's sources, and sox, whose reader the tests check the
-# WAV header against.
-native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox"
+# pkg-config, googletest's sources, sox, whose reader the tests check the
+# WAV header against, and help2man and man-db, which make and show the
+# programs' manual pages.
+native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox help2man man-db"
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
 live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"
