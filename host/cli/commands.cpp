@@ -8,6 +8,7 @@
 #include "cli/play_script.h"
 #include "cli/render_settings.h"
 #include "cli/standard_output.h"
+#include "core/program_files.h"
 
 namespace corvane::host {
 namespace {
@@ -92,9 +93,14 @@ void printUsage(std::ostream& out) {
     for (const CommandInfo& command : commandTable()) {
         out << "  " << command.usage << "\n      " << command.summary << "\n";
     }
-    out << "\nMODULE defaults to \"QUL Corvane_B.so\" next to the program. An output FILE of -\n"
-           "is standard output. \"corvane-host help COMMAND\" or \"corvane-host COMMAND --help\"\n"
-           "lists a command's options; \"corvane-host --version\" shows the version.\n";
+    out << "\nMODULE defaults to \"" << kModuleFileName
+        << "\" next to the program, else the installed one in\n"
+           "../lib/corvane/ from it. An output FILE of - is standard output. The commands that\n"
+           "make the editor run it in ${XDG_STATE_HOME:-~/.local/state}/corvane, where it keeps\n"
+           "its wave files, or in the directory --editor-dir DIR names. \"live\" and \"validate\"\n"
+           "start corvane-live and corvane-validate next to this program.\n"
+           "\"corvane-host help COMMAND\" or \"corvane-host COMMAND --help\" lists a command's\n"
+           "options; \"corvane-host --version\" shows the version.\n";
 }
 
 void printCommandHelp(const CommandInfo& command, std::ostream& out) {

@@ -161,7 +161,7 @@ bool readSizeOption(const ParsedArguments& arguments, std::string_view name, int
 
 OptionInfo editorDirectoryOption() {
     return {"--editor-dir", "DIR",
-            "where the editor keeps its wave files (default ~/.local/state/corvane)"};
+            "the editor's wave files go here (default ${XDG_STATE_HOME:-~/.local/state}/corvane)"};
 }
 
 bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
