@@ -87,16 +87,17 @@ bool EditorDirectory::open(const std::string& named, std::string& error) {
     // The default is opened without following a link at its last name.
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (chosen ? 0 : O_NOFOLLOW);
     const int descriptor = ::open(path_.c_str(), flags);
+    const char* refused = chosen ? "not a directory" : "not a directory of this user";
     if (descriptor < 0) {
         const bool notDirectory = errno == ELOOP || errno == ENOTDIR;
-        error = failure(path_, notDirectory ? "not a directory of this user" : std::strerror(errno));
+        error = failure(path_, notDirectory ? refused : std::strerror(errno));
         return false;
     }
     struct stat status;
     if (fstat(descriptor, &status) != 0 || !S_ISDIR(status.st_mode) ||
         (!chosen && status.st_uid != geteuid())) {
         close(descriptor);
-        error = failure(path_, "not a directory of this user");
+        error = failure(path_, refused);
         return false;
     }
     if (descriptor_ >= 0) {

@@ -162,6 +162,10 @@ TEST_F(LiveHostTest, EscapeDismissesTheWaveMenuAndSawOneChosenWithRealClicksGive
         EXPECT_NEAR(harmonic(saw, rate, kA4, number) / first, expected, 0.02 * expected + 0.002)
             << "harmonic " << number;
     }
+    // The Wave menu's saved-wave file is kept in the editor's directory (the
+    // rig's state directory), not where the program was started.
+    EXPECT_TRUE(std::filesystem::exists(rig.directory() / "corvane" / "Corvane.qul"));
+    EXPECT_FALSE(std::filesystem::exists(rig.directory() / "Corvane.qul"));
 }
 
 TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
