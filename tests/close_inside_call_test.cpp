@@ -1,8 +1,8 @@
-// A host that closes an object (the close opcode) from inside one of the object's own
-// calls: while a pop-up menu is tracked, or while it answers a request. The
-// close waits until the outermost call returns; nothing runs for the closed
-// object afterwards (no command, no publish, no request) and it is freed
-// once. The sanitizer build turns any use after the free into a failure.
+// A host that closes an object (the close opcode) from inside one of the
+// object's own calls: while a pop-up menu is tracked, or while it answers a
+// request. The close waits until the outermost call returns; nothing runs for
+// the closed object afterwards (no command, no publish, no request) and it is
+// freed once. The sanitizer build turns any use after the free into a failure.
 #include <corvane/audio_host_record.h>
 #include <corvane/editor_host_record.h>
 #include <gtest/gtest.h>
