@@ -13,7 +13,7 @@ namespace {
 constexpr float kDefaultSampleRate = 44100.0f;  // Hz
 constexpr int32_t kDefaultBlockSize = 1024;     // samples
 
-// Set up by opcode 13 for whichever object asked last.
+// Set up by kAudioGetProcessBinding for whichever object asked last.
 ProcessBindingInfo sharedBindingInfo;
 
 extern "C" CorvaneWord doNothingProcess(void*, int32_t, int32_t) {

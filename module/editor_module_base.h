@@ -18,12 +18,12 @@ struct PinRef {
     int32_t index = 0;
     EditorModuleBase* module = nullptr;
 
-    // Host request 6. A null text goes out as an empty one; the host's result
-    // is handed back unexamined.
+    // kEditorRequestSetPinText. A null text goes out as an empty one; the
+    // host's result is handed back unexamined.
     CorvaneWord setPinText(const char* text) const;
     CorvaneWord setPinText(const std::string& text) const { return setPinText(text.c_str()); }
 
-    // Host request 7, copied at once; a null answer is an empty text.
+    // kEditorRequestGetPinText, copied at once; a null answer is an empty text.
     std::string getPinText() const;
 };
 

@@ -21,7 +21,7 @@ class PinState {
     // 1 back to 0 afterwards.
     int32_t statusChanged(int32_t newStatus);
 
-    // Host request 0 for this pin.
+    // kAudioRequestPinState for this pin.
     void announceState(CorvaneWord stateValue, int32_t state);
 
     bool bound() const { return module != nullptr; }

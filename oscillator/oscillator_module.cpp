@@ -130,7 +130,7 @@ CorvaneWord OscillatorModule::silenceSamples(int32_t offset, int32_t count) {
     return callHost(kAudioRequestSilent);
 }
 
-// Request 10 may close the object; the close waits for this call's end.
+// kAudioRequestSilent may close the object; the close waits for this call's end.
 extern "C" CorvaneWord silence(void* object, int32_t offset, int32_t count) {
     auto* oscillator = static_cast<OscillatorModule*>(AudioModuleBase::fromObject(object));
     return oscillator->asOneCall([=] { return oscillator->silenceSamples(offset, count); });

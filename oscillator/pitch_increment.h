@@ -2,9 +2,9 @@
 // 440 * 2^(10 * pitch - 5) Hz.
 //
 // A new pitch's increment comes without the platform's exp2 where that keeps
-// its bits. The platform's exp2 costs about 15 ns natively and 55 ns on the
-// 32-bit build (its runtime's exp2 goes through the x87 unit), once for every
-// block whose pitch moves.
+// its bits: the platform's exp2 is costly (the 32-bit build's runtime
+// evaluates it on the x87 unit), and every block whose pitch moves needs a
+// new increment.
 //
 // The fast value D approximates the exact V = 440 * 2^x * r * 2*pi, where
 // x = 10 * pitch - 5 is the same double that the platform's path takes and r
@@ -51,9 +51,9 @@
 
 namespace corvane {
 
-// The increment as it has always been worked out: in double precision with
-// the platform's exp2, 440 * exp2(10 * pitch - 5), times the inverse sample
-// rate, times 2*pi (the float 0x40C90FDB), rounded to single precision.
+// The reference increment: in double precision with the platform's exp2,
+// 440 * exp2(10 * pitch - 5), times the inverse sample rate, times 2*pi (the
+// float 0x40C90FDB), rounded to single precision.
 float platformPitchIncrement(float pitch, float inverseSampleRate);
 
 namespace pitch_detail {
@@ -113,9 +113,10 @@ inline constexpr uint32_t kGuardUnits = 1U << 10;
 
 }  // namespace pitch_detail
 
-// The same float from the faster evaluation, where it shows that it rounds to
-// the same float; false (and increment untouched) otherwise. Inline, so that
-// on the 32-bit build no float passes through the stack and the x87 unit.
+// The same float from the table and polynomial above, where the guard shows
+// that it rounds to the same float; false (and increment untouched)
+// otherwise. Inline, so that on the 32-bit build no float passes through the
+// stack and the x87 unit.
 inline bool fastPitchIncrement(float pitch, float inverseSampleRate, float& increment) {
     using namespace pitch_detail;
     const double s = kStepsPerUnit * static_cast<double>(pitch);

@@ -6,7 +6,7 @@ namespace corvane {
 namespace {
 
 constexpr int32_t kShapePin = 0;
-constexpr int32_t kSizeRequestFlag = 1;  // the a argument of request 4
+constexpr int32_t kSizeRequestFlag = 1;  // the a argument of kEditorRequestFour
 
 }  // namespace
 

@@ -37,7 +37,7 @@ class MenuSystem {
                             const char* text) = 0;
     // Shows the menu with its top-left corner at the screen point and waits
     // for the choice: the chosen item's id, 0 when dismissed. owner is a
-    // window handle as host request 12 answers it.
+    // window handle as kEditorRequestWindow answers it.
     virtual int32_t trackPopupMenu(MenuHandle menu, uint32_t flags, int32_t screenX,
                                    int32_t screenY, CorvaneWord owner) = 0;
     // Frees the menu and every submenu it holds.

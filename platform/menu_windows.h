@@ -5,7 +5,7 @@
 
 namespace corvane::platform {
 
-// Handles are HMENUs; the owner is the HWND that host request 12 answers.
+// Handles are HMENUs; the owner is the HWND that kEditorRequestWindow answers.
 class WindowsMenus final : public MenuSystem {
   public:
     MenuHandle createPopupMenu() override;

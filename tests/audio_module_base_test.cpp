@@ -54,11 +54,23 @@ class AudioModuleBaseTest : public ::testing::Test {
 
 TEST_F(AudioModuleBaseTest, OpcodeResults) {
     make();
+    // The opcodes that answer 0, then numbers that name no opcode.
     const struct {
         int32_t opcode;
         CorvaneWord result;
-    } rows[] = {{0, 0}, {2, 0},  {3, 0},  {4, 0},  {5, 0},  {7, 0}, {8, 0},
-                {9, 0}, {11, 0}, {12, 0}, {14, 0}, {99, 0}, {-1, 0}};
+    } rows[] = {{kAudioOpen, 0},
+                {kAudioSetSampleRate, 0},
+                {kAudioSetBlockSize, 0},
+                {kAudioOpcode8, 0},
+                {kAudioOpcode12, 0},
+                {4, 0},
+                {5, 0},
+                {7, 0},
+                {9, 0},
+                {11, 0},
+                {14, 0},
+                {99, 0},
+                {-1, 0}};
     for (const auto& row : rows) {
         EXPECT_EQ(dispatch(row.opcode, 0, 0, nullptr, 0.0f), row.result) << row.opcode;
     }
@@ -157,8 +169,9 @@ TEST_F(AudioModuleBaseTest, APinCountNoAllocationCanMeetLeavesNoPins) {
 }
 #endif
 
-// Opcodes 8 and 12 carry arguments the module has no use for: whatever they
-// hold, the answer is 0 and the record, the pins and the host see nothing.
+// kAudioOpcode8 and kAudioOpcode12 carry arguments the module has no use
+// for: whatever they hold, the answer is 0 and the record, the pins and the
+// host see nothing.
 TEST_F(AudioModuleBaseTest, Opcodes8And12AnswerZeroAndChangeNothing) {
     make();
     dispatch(kAudioOpen);
@@ -184,7 +197,7 @@ TEST_F(AudioModuleBaseTest, Opcodes8And12AnswerZeroAndChangeNothing) {
     EXPECT_TRUE(log_.notices.empty());
 }
 
-TEST_F(AudioModuleBaseTest, Opcode13ReturnsTheSharedBindingRecord) {
+TEST_F(AudioModuleBaseTest, GetProcessBindingReturnsTheSharedRecord) {
     make();
     const auto* info =
         reinterpret_cast<const ProcessBindingInfo*>(dispatch(kAudioGetProcessBinding));
@@ -195,7 +208,7 @@ TEST_F(AudioModuleBaseTest, Opcode13ReturnsTheSharedBindingRecord) {
     EXPECT_EQ(info->last, 0);
 }
 
-TEST_F(AudioModuleBaseTest, Opcode1ClosesDestroysAndReturnsOne) {
+TEST_F(AudioModuleBaseTest, CloseDestroysTheObjectAndReturnsOne) {
     make();
     EXPECT_EQ(dispatch(kAudioClose), 1);
     EXPECT_TRUE(log_.destroyed);
@@ -275,12 +288,12 @@ extern "C" CorvaneWord secondProcess(void*, int32_t, int32_t) {
     return 2;
 }
 
-TEST_F(AudioModuleBaseTest, SetProcessFunctionRequests22OnlyOnChange) {
+TEST_F(AudioModuleBaseTest, SetProcessFunctionRequestsProcessChangedOnlyOnChange) {
     make();
     const struct {
         ProcessFunction function;
         int32_t w1;
-        bool requests22;
+        bool reportsChange;
     } steps[] = {
         {firstProcess, 0, true},   // a new function
         {firstProcess, 0, false},  // the same function and words
@@ -292,7 +305,7 @@ TEST_F(AudioModuleBaseTest, SetProcessFunctionRequests22OnlyOnChange) {
     for (const auto& step : steps) {
         host_.clear();
         module_->setProcessFunction(step.function, step.w1);
-        EXPECT_EQ(host_.count(kAudioRequestProcessChanged), step.requests22 ? 1u : 0u);
+        EXPECT_EQ(host_.count(kAudioRequestProcessChanged), step.reportsChange ? 1u : 0u);
         EXPECT_EQ(record_->processFunction, step.function);
         EXPECT_EQ(module_->processBinding().function, step.function);
     }

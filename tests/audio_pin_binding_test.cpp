@@ -19,7 +19,7 @@ using corvane::testing::ProbePin;
 constexpr int32_t kSkip = 0x400;              // no PinState ...
 constexpr int32_t kKeep = 0x8000;             // ... unless this is set too
 constexpr int32_t kRepeatLast = 8;            // extra host pins take the last type
-constexpr CorvaneWord kStorageAnswer = 0x77;  // request 7's answer
+constexpr CorvaneWord kStorageAnswer = 0x77;  // kAudioRequestPinStorage's answer
 
 int32_t variables[8];
 

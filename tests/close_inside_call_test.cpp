@@ -1,8 +1,8 @@
-// A host that closes an object (opcode 1) from inside one of the object's own
-// calls: while a pop-up menu is tracked, or while it answers a request. The
-// close waits until the outermost call returns; nothing runs for the closed
-// object afterwards (no command, no publish, no request) and it is freed
-// once. The sanitizer build turns any use after the free into a failure.
+// A host that closes an object (the close opcode) from inside one of the
+// object's own calls: while a pop-up menu is tracked, or while it answers a
+// request. The close waits until the outermost call returns; nothing runs for
+// the closed object afterwards (no command, no publish, no request) and it is
+// freed once. The sanitizer build turns any use after the free into a failure.
 #include <corvane/audio_host_record.h>
 #include <corvane/editor_host_record.h>
 #include <gtest/gtest.h>
@@ -51,11 +51,11 @@ enum class CloseAt { pinReadAtOpen, pinReadAtChange, pinSetAtDragEnd, menuBeingT
 const char* nameOf(CloseAt at) {
     switch (at) {
         case CloseAt::pinReadAtOpen:
-            return "request 7 at open";
+            return "the pin-text read at open";
         case CloseAt::pinReadAtChange:
-            return "request 7 at a pin change";
+            return "the pin-text read at a pin change";
         case CloseAt::pinSetAtDragEnd:
-            return "request 6 at the end of a drag";
+            return "the pin-text write at the end of a drag";
         case CloseAt::menuBeingTracked:
             return "the tracked menu";
     }
@@ -193,7 +193,7 @@ TEST(AudioClosedInsideACall, ARequestAtOpenWaitsForTheOpenToReturn) {
     }
 }
 
-TEST(AudioClosedInsideACall, SilenceClosedInsideRequest10) {
+TEST(AudioClosedInsideACall, SilenceClosedInsideTheSilentRequest) {
     testing::OscillatorRig rig;
     rig.open();
     rig.setMute(0);
@@ -228,7 +228,8 @@ TEST(AudioClosedInsideACall, AnEventClosedInsideItsRequestsIsFreedOnce) {
         return 0;
     };
     rig.host.clear();
-    rig.pinStatus(OscillatorModule::kSyncPin);  // re-announces the output: requests 3 and 0
+    rig.pinStatus(
+        OscillatorModule::kSyncPin);  // re-announces the output: state value, then pin state
     ASSERT_TRUE(closed);
     rig.record = nullptr;
     EXPECT_EQ(rig.host.requests().size(), 1u);

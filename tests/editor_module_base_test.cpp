@@ -160,20 +160,22 @@ TEST_P(EditorOpcodes, ReachTheirOperation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorOpcodes,
-    ::testing::Values(OpcodeCase{0, 1, 0, false, 0, 0, "open true"},
-                      OpcodeCase{0, 2, 0, false, 0, 0, "open false"},
-                      OpcodeCase{0, 0, 0, false, 0, 0, "open false"},
-                      OpcodeCase{2, 77, 0, true, 0, 0, "paint 77 view"},
-                      OpcodeCase{3, 10, 20, true, 5, 0, "down 10 20 extra 5 view"},
-                      OpcodeCase{4, -3, 99, true, 0, 0, "up -3 99 extra 0 view"},
-                      OpcodeCase{5, 140, 7, true, -1, 0, "move 140 7 extra -1 view"},
-                      OpcodeCase{6, 4, 9, true, 0, 0, ""},
-                      OpcodeCase{7, 0, 0, false, 0, 0, "pin 0 self"},
-                      OpcodeCase{7, 3, 0, false, 0, 0, "pin 3 self"},
-                      OpcodeCase{8, 0, 0, true, 0, 0, ""}, OpcodeCase{9, 0, 0, true, 0, 0, ""},
-                      OpcodeCase{10, 0, 0, false, 0, 0, ""}, OpcodeCase{11, 12, 0, false, 0, 0, ""},
-                      OpcodeCase{12, 13, 0, false, 0, 0, ""}, OpcodeCase{13, 1, 1, true, 0, 0, ""},
-                      OpcodeCase{-1, 1, 1, true, 0, 0, ""}));
+    ::testing::Values(OpcodeCase{kEditorOpen, 1, 0, false, 0, 0, "open true"},
+                      OpcodeCase{kEditorOpen, 2, 0, false, 0, 0, "open false"},
+                      OpcodeCase{kEditorOpen, 0, 0, false, 0, 0, "open false"},
+                      OpcodeCase{kEditorPaint, 77, 0, true, 0, 0, "paint 77 view"},
+                      OpcodeCase{kEditorMouseDown, 10, 20, true, 5, 0, "down 10 20 extra 5 view"},
+                      OpcodeCase{kEditorMouseUp, -3, 99, true, 0, 0, "up -3 99 extra 0 view"},
+                      OpcodeCase{kEditorMouseMove, 140, 7, true, -1, 0, "move 140 7 extra -1 view"},
+                      OpcodeCase{kEditorOpcode6, 4, 9, true, 0, 0, ""},
+                      OpcodeCase{kEditorPinChanged, 0, 0, false, 0, 0, "pin 0 self"},
+                      OpcodeCase{kEditorPinChanged, 3, 0, false, 0, 0, "pin 3 self"},
+                      OpcodeCase{kEditorOpcode8, 0, 0, true, 0, 0, ""},
+                      OpcodeCase{kEditorOpcode9, 0, 0, true, 0, 0, ""},
+                      OpcodeCase{kEditorOpcode10, 0, 0, false, 0, 0, ""},
+                      OpcodeCase{kEditorOpcode11, 12, 0, false, 0, 0, ""},
+                      OpcodeCase{kEditorOpcode12, 13, 0, false, 0, 0, ""},
+                      OpcodeCase{13, 1, 1, true, 0, 0, ""}, OpcodeCase{-1, 1, 1, true, 0, 0, ""}));
 
 TEST(EditorDispatcher, CloseRunsCloseThenFreesTheObject) {
     FakeEditorHost host;
@@ -269,7 +271,9 @@ TEST(EditorHostRequests, PointerHoldingAndNoCallback) {
     EXPECT_TRUE(editor.mouseCaptured(view));
     editor.releaseMouse(view);
     EXPECT_FALSE(editor.mouseCaptured(view));
-    const std::vector<int32_t> expected{20, 18, 20, 19, 20};
+    const std::vector<int32_t> expected{kEditorRequestIsCaptured, kEditorRequestCapture,
+                                        kEditorRequestIsCaptured, kEditorRequestRelease,
+                                        kEditorRequestIsCaptured};
     EXPECT_EQ(host.requests(), expected);
     for (const auto& call : host.calls) {
         EXPECT_EQ(call.c, view);

@@ -131,7 +131,7 @@ TEST_F(HostAudioSession, LearnsTheFivePinsAndStoresTheirDefaults) {
     EXPECT_EQ(pins[0].text, "");
 }
 
-TEST_F(HostAudioSession, PassesTheStateValueOfRequestThreeOnToRequestZero) {
+TEST_F(HostAudioSession, PassesTheStateValueOnToThePinStateRequest) {
     const std::vector<HostRequest>& entries = session->requests().entries();
     bool announced = false;
     for (std::size_t i = 1; i < entries.size(); ++i) {
@@ -208,7 +208,8 @@ TEST_F(HostAudioSession, OpeningAgainLearnsThePinsAfresh) {
     AudioSettings none;
     none.blockSize = 0;
     EXPECT_FALSE(session->open(none));
-    EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 1u) << "refused before opcode 0";
+    EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 1u)
+        << "refused before the open opcode";
     AudioSettings larger;
     larger.blockSize = 256;
     EXPECT_TRUE(session->open(larger));

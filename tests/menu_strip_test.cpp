@@ -85,7 +85,8 @@ TEST_P(MenuStripClicks, AskTheHostAndOpenTheButtonsMenu) {
     }
     ASSERT_EQ(rig.window.menus.size(), 1u) << describe(row);
     EXPECT_EQ(rig.lastMenu().front().text, sign.firstText) << describe(row);
-    EXPECT_EQ(rig.window.hostCallsBefore[0], expected.size()) << "tracked after request 29";
+    EXPECT_EQ(rig.window.hostCallsBefore[0], expected.size())
+        << "tracked after the screen-point request";
     EXPECT_EQ(rig.window.points[0].x, row.x + rig.menuHost.screenOffset.x);
     EXPECT_EQ(rig.window.points[0].y, row.y + rig.menuHost.screenOffset.y);
     EXPECT_EQ(chosen, sign.answer) << describe(row);

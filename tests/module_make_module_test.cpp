@@ -103,7 +103,10 @@ TEST_F(MakeModuleTest, AudioObjectOpensAsTheOscillator) {
     AudioHostRecord* record = makeAudio();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->dispatcher(record, kAudioOpen, 0, 0, nullptr, 0.0f), 0);
-    EXPECT_EQ(host_.requestNumbers(), (std::vector<int32_t>{22, 14, 18, 20, 3, 0}));
+    EXPECT_EQ(host_.requestNumbers(),
+              (std::vector<int32_t>{kAudioRequestProcessChanged, kAudioRequestPinCount,
+                                    kAudioRequestCurveValue, kAudioRequestCurve,
+                                    kAudioRequestStateValue, kAudioRequestPinState}));
     PinDescriptor descriptor{};
     EXPECT_EQ(record->dispatcher(record, kAudioGetPinProperties, 4, 0, &descriptor, 0.0f), 1);
     EXPECT_STREQ(descriptor.name, "Output");

@@ -1,4 +1,5 @@
-// The process functions allocate nothing and call the host only for request 10.
+// The process functions allocate nothing and call the host only for
+// kAudioRequestSilent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +47,7 @@ TEST(OscillatorAllocation, GenerateNeitherAllocatesNorCallsTheHost) {
     EXPECT_TRUE(rig.host.requests().empty());
 }
 
-TEST(OscillatorAllocation, SilenceAllocatesNothingAndOnlyRequests10) {
+TEST(OscillatorAllocation, SilenceAllocatesNothingAndMakesOnlyTheSilentRequest) {
     OscillatorRig rig;
     rig.open(44100.0f, 1024);
     rig.setMute(0);
@@ -60,7 +61,7 @@ TEST(OscillatorAllocation, SilenceAllocatesNothingAndOnlyRequests10) {
         allocations = scope.allocations();
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>(5, 10));
+    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>(5, kAudioRequestSilent));
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ TEST(OscillatorOpen, RequestsInOrderWithTheirArguments) {
     rig.host.setAnswer(kAudioRequestStateValue, kStateValue);
     rig.host.setAnswer(kAudioRequestCurveValue, 0xAB);
     rig.open();
-    EXPECT_EQ(rig.host.requestNumbers(), (std::vector<int32_t>{22, 14, 18, 20, 3, 0}));
+    EXPECT_EQ(rig.host.requestNumbers(),
+              (std::vector<int32_t>{kAudioRequestProcessChanged, kAudioRequestPinCount,
+                                    kAudioRequestCurveValue, kAudioRequestCurve,
+                                    kAudioRequestStateValue, kAudioRequestPinState}));
     for (const RecordedRequest& r : rig.host.requests()) {
         EXPECT_EQ(r.record, rig.record);
     }
@@ -87,12 +90,17 @@ struct MuteStep {
 TEST(OscillatorMute, StatusChangesSwitchProcessFunctions) {
     OscillatorRig rig;
     rig.open();
+    // The output announced again; the process function changed; both.
+    const std::vector<int32_t> announce{kAudioRequestStateValue, kAudioRequestPinState};
+    const std::vector<int32_t> switched{kAudioRequestProcessChanged};
+    const std::vector<int32_t> both{kAudioRequestStateValue, kAudioRequestPinState,
+                                    kAudioRequestProcessChanged};
     const MuteStep steps[] = {
-        {"sync changes while sounding", OscillatorModule::kSyncPin, 1, {3, 0}, generate},
-        {"mute off", OscillatorModule::kMutePin, 0, {22}, silence},
+        {"sync changes while sounding", OscillatorModule::kSyncPin, 1, announce, generate},
+        {"mute off", OscillatorModule::kMutePin, 0, switched, silence},
         {"again while silent", OscillatorModule::kPitchPin, 0, {}, silence},
         {"mute 2 keeps silence", OscillatorModule::kMutePin, 2, {}, silence},
-        {"mute on", OscillatorModule::kMutePin, 1, {3, 0, 22}, generate},
+        {"mute on", OscillatorModule::kMutePin, 1, both, generate},
         {"mute 2 keeps generate", OscillatorModule::kMutePin, 2, {}, generate},
         {"mute -1 keeps generate", OscillatorModule::kMutePin, -1, {}, generate},
     };
@@ -116,20 +124,21 @@ TEST(OscillatorMute, ShapeChangeRebuildsEvenWithTheSameText) {
     EXPECT_EQ(rig.oscillator().lastPitch(), -20.0f);
 }
 
-TEST(OscillatorSilence, CountsDownOneBlockSizeThenRequests10OnEveryCall) {
+TEST(OscillatorSilence, CountsDownOneBlockSizeThenMakesTheSilentRequestOnEveryCall) {
     OscillatorRig rig;
     rig.host.setAnswer(kAudioRequestSilent, 0x10AD);
     rig.open(44100.0f, 1024);
     rig.setMute(0);
     const struct {
         CorvaneWord result;
-        bool requests10;
+        bool requestsSilent;
     } calls[] = {{768, false}, {512, false}, {256, false}, {0x10AD, true}, {0x10AD, true}};
     for (const auto& call : calls) {
         rig.host.clear();
         EXPECT_EQ(rig.process(0, 256), call.result);
-        EXPECT_EQ(rig.host.requestNumbers(),
-                  call.requests10 ? std::vector<int32_t>{10} : std::vector<int32_t>{});
+        EXPECT_EQ(rig.host.requestNumbers(), call.requestsSilent
+                                                 ? std::vector<int32_t>{kAudioRequestSilent}
+                                                 : std::vector<int32_t>{});
     }
 
     // A further status change while silent starts the countdown again.

@@ -132,7 +132,10 @@ TEST(OscillatorRobustness, EventsForPinsThatAreNotThereAreIgnored) {
     OscillatorRig rig;
     rig.host.setAnswer(kAudioRequestPinCount, 3);  // no "Mute" and no "Output" PinState
     rig.open();
-    EXPECT_EQ(rig.host.requestNumbers(), (std::vector<int32_t>{22, 14, 18, 20, 3}));
+    EXPECT_EQ(rig.host.requestNumbers(),
+              (std::vector<int32_t>{kAudioRequestProcessChanged, kAudioRequestPinCount,
+                                    kAudioRequestCurveValue, kAudioRequestCurve,
+                                    kAudioRequestStateValue}));
     EXPECT_EQ(rig.module().pin(4), nullptr);
     EXPECT_EQ(rig.module().pin(3), nullptr);
     for (CorvaneWord target : {CorvaneWord{3}, CorvaneWord{4}, CorvaneWord{5}, CorvaneWord{-1}}) {
@@ -143,7 +146,7 @@ TEST(OscillatorRobustness, EventsForPinsThatAreNotThereAreIgnored) {
     // A bound pin still works; the announcement has no output pin to name.
     rig.host.clear();
     rig.pinStatus(OscillatorModule::kSyncPin);
-    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{3});
+    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{kAudioRequestStateValue});
 }
 
 TEST(OscillatorRobustness, Kind21NeverCallsTheAddressItCarries) {
@@ -172,17 +175,17 @@ TEST(OscillatorRobustness, SilenceCountdownSaturatesInsteadOfWrapping) {
     for (int call = 0; call < 4; ++call) {
         rig.host.clear();
         rig.process(0, std::numeric_limits<int32_t>::max());
-        EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{10}) << call;
+        EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{kAudioRequestSilent}) << call;
     }
 }
 
-TEST(OscillatorRobustness, NegativeBlockSizeRequests10AtOnce) {
+TEST(OscillatorRobustness, NegativeBlockSizeMakesTheSilentRequestAtOnce) {
     OscillatorRig rig;
     rig.open(44100.0f, -5);
     rig.setMute(0);
     rig.host.clear();
     rig.process(0, 1);
-    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{10});
+    EXPECT_EQ(rig.host.requestNumbers(), std::vector<int32_t>{kAudioRequestSilent});
 }
 
 TEST(OscillatorRobustness, NoBuffersNoWrites) {

@@ -196,7 +196,7 @@ TEST_F(PanelMouse, ReleaseSendsTheFormattedWaveMarkedAsOwn) {
     EXPECT_EQ(testing::panelState(panel).publishing, 0);
     EXPECT_EQ(testing::panelState(panel).dragBar, -1);
     EXPECT_FALSE(host.captured);
-    // The echo inside request 6 re-read the pin and stopped there.
+    // The echo inside the set-pin-text request re-read the pin and stopped there.
     const std::vector<int32_t> requests{kEditorRequestIsCaptured, kEditorRequestRelease,
                                         kEditorRequestSetPinText, kEditorRequestGetPinText,
                                         kEditorRequestRepaint};

@@ -27,8 +27,8 @@ const float kInverseRates[] = {1.0f / 44100.0f,
                                1e-30f,
                                1e30f};
 
-// Every float pitch of the range is checked by tests/tools (minutes under
-// wine); here a sample of it.
+// Every float pitch of the range is checked by tests/tools, a run too long
+// for the unit tests; here a sample of it.
 TEST(PitchIncrement, DenseSampleOfPitchesAtEverySampleRate) {
     // Strides prime to every power of two visit every pattern of low bits.
     constexpr uint32_t kDenseStride = 97;

@@ -29,12 +29,12 @@ enum AudioOpcode {
 
 /* Audio host requests, object to host. */
 enum AudioHostRequest {
-    kAudioRequestPinState = 0,    /* a: pin, b: state, c: value from request 3 */
-    kAudioRequestStateValue = 3,  /* result passed on as c of request 0 */
+    kAudioRequestPinState = 0,    /* a: pin, b: state, c: the kAudioRequestStateValue answer */
+    kAudioRequestStateValue = 3,  /* result passed on as c of kAudioRequestPinState */
     kAudioRequestPinStorage = 7,  /* a: pin; result: the pin's 32-bit data */
     kAudioRequestSilent = 10,     /* made by the silence process function */
     kAudioRequestPinCount = 14,   /* result: pins the host keeps for the object */
-    kAudioRequestCurveValue = 18, /* result: a value named in request 20 */
+    kAudioRequestCurveValue = 18, /* result: a value named in kAudioRequestCurve */
     kAudioRequestCurve = 20,      /* a: slot address, b: 258, c: name, d: -1.0 */
     kAudioRequestProcessChanged = 22
 };
@@ -89,7 +89,7 @@ enum PinType {
 
 enum PinDirection { kPinInput = 0, kPinOutput = 1 };
 
-/* Filled in place by opcode 6. */
+/* Filled in place by kAudioGetPinProperties. */
 typedef struct PinDescriptor {
     void* variable;    /* where the host stores the pin's data */
     int32_t direction; /* PinDirection */
@@ -101,7 +101,7 @@ typedef struct PinDescriptor {
     int32_t reserved;
 } PinDescriptor;
 
-/* What opcode 13 returns; one record shared by all audio objects. */
+/* What kAudioGetProcessBinding returns; one record shared by all audio objects. */
 typedef struct ProcessBindingInfo {
     int32_t first;  /* 1 */
     int32_t second; /* 16 */

@@ -60,11 +60,12 @@ typedef struct EditorHostRecord {
 typedef struct ViewRecord {
     int32_t width;
     int32_t height;
-    CorvaneWord window; /* host reference, used with requests 27 and 29 */
+    /* host reference, used with kEditorRequestParentView and kEditorRequestToScreen */
+    CorvaneWord window;
 } ViewRecord;
 
 /* A point in panel pixels from the top-left corner (or in screen pixels
- * after request 29). */
+ * after kEditorRequestToScreen). */
 typedef struct PanelPoint {
     int32_t x;
     int32_t y;

@@ -30,7 +30,8 @@ typedef int32_t (*GetModulePropertiesFunction)(int32_t index, ModuleProperties* 
 /* Type 1 makes the audio object and returns its AudioHostRecord, type 2 the
  * editor object and its EditorHostRecord; anything else, or an index other
  * than 0, returns null. The object keeps callback and hostValue for life and
- * is destroyed only through opcode 1 of its record's dispatcher. */
+ * is destroyed only through the close opcode (kAudioClose, kEditorClose) of
+ * its record's dispatcher. */
 typedef void* (*MakeModuleFunction)(int32_t index, int32_t type, HostCallback callback,
                                     int32_t hostValue);
 

@@ -1,7 +1,7 @@
 /* The device context and the window of builds without Windows: the host
  * passes the address of a CorvaneSurface with the paint opcode, and the module
- * draws into its pixels; it answers host request 12 with the address of a
- * CorvaneWindow, through which the module shows its pop-up menus. Only C
+ * draws into its pixels; it answers kEditorRequestWindow with the address of
+ * a CorvaneWindow, through which the module shows its pop-up menus. Only C
  * types; the host owns both records and the surface's buffer. */
 #ifndef CORVANE_PORTABLE_SURFACE_H
 #define CORVANE_PORTABLE_SURFACE_H
@@ -23,9 +23,9 @@ typedef struct CorvaneSurface {
     int32_t penWidth;  /* pixels; the bar lines are drawn with this pen */
 } CorvaneSurface;
 
-/* The window handle of builds without Windows: host request 12 answers the
- * address of a CorvaneWindow, and the module shows its pop-up menus through
- * it. The host owns the record; the menu records below belong to the module
+/* The window handle of builds without Windows: kEditorRequestWindow answers
+ * the address of a CorvaneWindow, and the module shows its pop-up menus
+ * through it. The host owns the record; the menu records below belong to the module
  * and live only for the call of trackMenu. */
 typedef struct CorvaneMenu CorvaneMenu;
 
