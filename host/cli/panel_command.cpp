@@ -6,7 +6,7 @@
 #include "cli/option_values.h"
 #include "cli/output_file.h"
 #include "cli/png_file.h"
-#include "cli/wave_pairs.h"
+#include "core/wave_pairs.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {

@@ -12,7 +12,7 @@
 #include "cli/png_file.h"
 #include "cli/render_settings.h"
 #include "cli/standard_output.h"
-#include "cli/wave_pairs.h"
+#include "core/wave_pairs.h"
 #include "core/panel_menus.h"
 
 namespace corvane::host {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/audio_session.h"
+#include "core/product_pins.h"
 
 namespace corvane::validate {
 
@@ -40,15 +41,6 @@ class GuardedSignal {
     std::vector<float> storage_;
 };
 
-// The pin indices of the five pins the checks drive; -1 for one not described.
-struct AudioPins {
-    int32_t shape = -1;
-    int32_t pitch = -1;
-    int32_t sync = -1;
-    int32_t mute = -1;
-    int32_t output = -1;
-};
-
 class AudioRig final : private host::AudioRequestObserver {
   public:
     static constexpr int32_t kMaxBlock = 8192;  // samples per process call at most
@@ -72,13 +64,13 @@ class AudioRig final : private host::AudioRequestObserver {
     CorvaneWord close();  // opcode 1; the record is gone afterwards
 
     void event(int32_t kind, int32_t target, int32_t status);
-    // Stores the text's address in the "shape" variable (null for null) and
+    // Stores the text's address in the wave text pin's variable (null for null) and
     // reports the change.
     void setShape(const std::string* text);
     void setMute(int16_t value);
     CorvaneWord process(int32_t offset, int32_t count);
 
-    const AudioPins& pins() const { return pins_; }
+    const host::ProductPins& pins() const { return pins_; }
     GuardedSignal pitch{kCapacity};
     GuardedSignal sync{kCapacity};
     GuardedSignal output{kCapacity};
@@ -104,7 +96,7 @@ class AudioRig final : private host::AudioRequestObserver {
     std::unique_ptr<host::AudioSession> session_;
     std::string problem_;
     bool opened_ = false;
-    AudioPins pins_;
+    host::ProductPins pins_;
     ProcessFunction soundingFunction_ = nullptr;
     bool closedInside_ = false;
 };

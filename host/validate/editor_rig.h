@@ -89,8 +89,8 @@ class EditorRig final : private host::EditorRequestObserver {
     std::vector<uint32_t> pixels_;
 };
 
-// 31 "(x,y)" pairs back to back, each number finite in decimal and as the
-// single-precision position and level it stands for.
+// host::kWavePairs "(x,y)" pairs back to back, each number finite in
+// decimal and as the single-precision position and level it stands for.
 bool isFiniteWaveText(const std::string& text, std::string& why);
 
 }  // namespace corvane::validate
