@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "live/allocation_count.h"
+#include "core/allocation_counter.h"
 #include "live/live_host.h"
 #include "live/live_options.h"
 #include "live/live_window.h"
@@ -79,6 +79,6 @@ int main(int argc, char** argv) {
                           std::to_string(100.0f * meters.load.load()));
     host.reset();
     corvane::live::report("allocations-on-audio-thread " +
-                          std::to_string(corvane::live::audioThreadAllocations()));
+                          std::to_string(corvane::host::countedAllocations()));
     return status;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "validate/allocation_meter.h"
+#include "core/allocation_counter.h"
 #include "validate/audio_rig.h"
 #include "validate/check.h"
 #include "validate/hostile_values.h"
@@ -46,7 +46,7 @@ class BlockPlayer {
         const int64_t requestsBefore = rig.requestCount();
         int64_t allocations = 0;
         if (countAllocations_) {
-            ArmedAllocations armed;
+            host::AllocationScope armed;
             rig.process(offset, count);
             allocations = armed.allocations();
         } else {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "validate/allocation_meter.h"
+#include "core/allocation_counter.h"
 
 namespace corvane::validate {
 namespace {
@@ -163,13 +163,13 @@ void AudioRig::requestArrived(host::AudioSession& session, int32_t request) {
 }
 
 bool moduleAllocationsCountable(MakeModuleFunction makeModule) {
-    if (!AllocationMeter::hookLinked) {
+    if (!host::allocationHookLinked()) {
         return false;
     }
     void* made = nullptr;
     int64_t allocations = 0;
     {
-        ArmedAllocations armed;
+        host::AllocationScope armed;
         made = makeModule(0, host::AudioSession::kAudioObjectType, nullptr, kHostValue);
         allocations = armed.allocations();
     }
