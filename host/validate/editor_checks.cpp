@@ -11,7 +11,7 @@
 #include "validate/check.h"
 #include "validate/editor_rig.h"
 #include "validate/hostile_values.h"
-#include "validate/scratch_directory.h"
+#include "core/scratch_directory.h"
 
 namespace corvane::validate {
 namespace {
@@ -141,7 +141,7 @@ bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const Edi
 void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps,
                   const char* tried) {
     context.tried(tried);
-    ScratchDirectory directory("editor");
+    host::ScratchDirectory directory("editor");
     Random& random = context.random();
     constexpr int64_t kObjects = 4;
     for (int64_t object = 0; object < kObjects; ++object) {
@@ -168,7 +168,7 @@ void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps
 
 void checkEditorLifecycle(CheckContext& context) {
     context.tried("make, open, paint and close editor objects in random order, up to 64 alive");
-    ScratchDirectory directory("editor-lifecycle");
+    host::ScratchDirectory directory("editor-lifecycle");
     Random& random = context.random();
     std::vector<std::unique_ptr<EditorRig>> alive;
     const int64_t steps = context.repetitions(4000);
@@ -251,7 +251,7 @@ void checkCloseInsideCall(CheckContext& context) {
     context.tried(
         "opcode 1 from inside requests 6, 7 and 20 and the tracked menu: no request after it, "
         "no command run");
-    ScratchDirectory directory("editor-close");
+    host::ScratchDirectory directory("editor-close");
     Random& random = context.random();
     const int64_t rounds = context.repetitions(200);
     bool menusSkipped = false;
