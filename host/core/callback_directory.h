@@ -5,9 +5,9 @@
 
 namespace corvane::host {
 
-// Anything that answers an object's host requests: the audio session now,
-// the editor session later. Each registers the record address its object
-// calls with.
+// Anything that answers an object's host requests: the audio and the editor
+// session (core/object_session.h). Each registers the record address its
+// object calls with.
 class CallbackTarget {
   public:
     virtual CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
