@@ -9,7 +9,8 @@
 namespace corvane::host {
 namespace {
 
-const ObjectKind kAudioKind{AudioSession::kAudioObjectType, kAudioRecordMagic, kAudioClose, "audio"};
+const ObjectKind kAudioKind{AudioSession::kAudioObjectType, kAudioRecordMagic, kAudioClose,
+                            "audio"};
 
 // Each session tells its object a value of its own; kAudioRequestCurveValue
 // echoes it.

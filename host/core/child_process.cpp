@@ -84,10 +84,10 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command, const ChildS
         envp.push_back(entry.data());
     }
     envp.push_back(nullptr);
-    const int file = settings.outputFile.empty()
-                         ? -1
-                         : open(settings.outputFile.c_str(),
-                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int file =
+        settings.outputFile.empty()
+            ? -1
+            : open(settings.outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     launch(
         [&](int output) {
             if (file >= 0) {

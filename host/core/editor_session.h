@@ -117,7 +117,6 @@ class EditorSession final : public ObjectSession<EditorHostRecord> {
     // Whether the object asked for a repaint since the last paint.
     bool repaintPending() const { return repaintPending_; }
 
-
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
   private:

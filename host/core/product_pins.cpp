@@ -1,7 +1,6 @@
 // The product's pin names and the search for them.
 #include "core/product_pins.h"
 
-
 namespace corvane::host {
 namespace {
 

@@ -12,9 +12,9 @@ ScratchDirectory::ScratchDirectory(const std::string& purpose) {
     previous_ = fs::current_path(error);
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = fs::temp_directory_path(error) /
-                                   ("corvane-" + purpose + "-" + std::to_string(stamp) +
-                                    "-" + std::to_string(attempt));
+        const fs::path candidate =
+            fs::temp_directory_path(error) /
+            ("corvane-" + purpose + "-" + std::to_string(stamp) + "-" + std::to_string(attempt));
         if (fs::create_directory(candidate, error)) {
             path_ = candidate;
             fs::current_path(path_, error);

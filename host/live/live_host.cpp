@@ -61,7 +61,8 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
 
     live->patch_->setShapeRoute(live.get());
     live->patch_->openEditor();
-    if (!settings.preset.empty() && !host::loadPreset(live->patch_->editor(), settings.preset, error)) {
+    if (!settings.preset.empty() &&
+        !host::loadPreset(live->patch_->editor(), settings.preset, error)) {
         return nullptr;
     }
 

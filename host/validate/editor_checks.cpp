@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "core/scratch_directory.h"
 #include "validate/check.h"
 #include "validate/editor_rig.h"
 #include "validate/hostile_values.h"
-#include "core/scratch_directory.h"
 
 namespace corvane::validate {
 namespace {

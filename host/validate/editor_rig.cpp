@@ -42,7 +42,7 @@ bool readPair(const std::string& text, std::size_t& at, std::string& why) {
     host::WavePair pair;
     if (!host::readWavePair(text, at, pair)) {
         why = begin < text.size() && text[begin] == '(' ? "pair without one , before its )"
-                                                         : "pair does not start with (";
+                                                        : "pair does not start with (";
         return false;
     }
     const std::string written = text.substr(begin, at - begin);

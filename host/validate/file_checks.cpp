@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "core/scratch_directory.h"
 #include "validate/check.h"
 #include "validate/editor_rig.h"
-#include "core/scratch_directory.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>

@@ -226,8 +226,8 @@ ChildResult runIsolated(const Check& check, const ValidateOptions& options, cons
         describeHang(how, seconds);
         result.line = endLine(check, how, last, options.seed);
     } else if (ending.signal != 0) {
-        result.line = endLine(check, std::string("crashed with ") + signalName(ending.signal),
-                              last, options.seed);
+        result.line = endLine(check, std::string("crashed with ") + signalName(ending.signal), last,
+                              options.seed);
     } else if (ending.exited && ending.code == kChildPassed && !output.empty()) {
         result.passed = true;
         result.line = output;

@@ -1,6 +1,7 @@
-// A host callback for audio objects that records every request in order with
-// its arguments and answers with configurable values. Recording allocates
-// nothing until its reserved room is used up.
+// A host for audio objects that records every request in order with its
+// arguments and answers with configurable values. The requests reach it
+// through the host core's callback directory, as they reach our hosts'
+// sessions. Recording allocates nothing until its reserved room is used up.
 #pragma once
 
 #include <corvane/audio_host_record.h>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/callback_directory.h"
 
 namespace corvane::testing {
 
@@ -27,7 +30,7 @@ struct RecordedRequest {
     std::string nameText() const { return std::string(name.data()); }
 };
 
-class FakeAudioHost {
+class FakeAudioHost final : private host::CallbackTarget {
   public:
     static constexpr std::size_t kReservedRequests = 4096;
     static constexpr int32_t kRequestSlots = 32;
@@ -39,37 +42,30 @@ class FakeAudioHost {
         answers_[kAudioRequestPinCount] = kDefaultPinCount;
     }
     ~FakeAudioHost() {
-        for (Route& route : routes()) {
-            if (route.host == this) {
-                route = Route{};
-            }
+        for (const void* record : attached_) {
+            host::unregisterRecord(record);
         }
     }
     FakeAudioHost(const FakeAudioHost&) = delete;
     FakeAudioHost& operator=(const FakeAudioHost&) = delete;
 
-    // The function to hand to makeModule or to an object's constructor.
+    // The function to hand to makeModule or to an object's constructor: the
+    // host core's one callback. Requests from a record no host attached are
+    // answered 0.
     static CorvaneWord callback(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
                                 float d) {
-        for (Route& route : routes()) {
-            if (route.record == record && route.host != nullptr) {
-                return route.host->take(record, request, a, b, c, d);
-            }
-        }
-        return 0;
+        current() = record;
+        return host::hostCallback()(record, request, a, b, c, d);
     }
 
     // Requests made with this record's address come to this host from now on.
     void attach(const void* record) {
-        for (Route& route : routes()) {
-            if (route.record == record || route.host == nullptr) {
-                route = Route{record, this};
-                return;
-            }
-        }
+        host::registerRecord(record, *this);
+        attached_.push_back(record);
     }
 
-    // The fixed answer to a request number (0 for all but 14, which answers 5).
+    // The fixed answer to a request number (0 for all but
+    // kAudioRequestPinCount, which answers kDefaultPinCount).
     void setAnswer(int32_t request, CorvaneWord value) {
         if (request >= 0 && request < kRequestSlots) {
             answers_[static_cast<std::size_t>(request)] = value;
@@ -96,13 +92,16 @@ class FakeAudioHost {
     void clear() { requests_.clear(); }
 
   private:
-    struct Route {
-        const void* record = nullptr;
-        FakeAudioHost* host = nullptr;
-    };
-    static std::array<Route, 16>& routes() {
-        static std::array<Route, 16> table;
-        return table;
+    // The record of the request under way: the directory passes on only
+    // the request itself.
+    static void*& current() {
+        static void* record = nullptr;
+        return record;
+    }
+
+    CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
+                              float d) override {
+        return take(current(), request, a, b, c, d);
     }
 
     CorvaneWord take(void* record, int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
@@ -131,6 +130,7 @@ class FakeAudioHost {
 
     std::vector<RecordedRequest> requests_;
     std::array<CorvaneWord, kRequestSlots> answers_{};
+    std::vector<const void*> attached_;
 };
 
 }  // namespace corvane::testing

@@ -43,7 +43,9 @@ class ScratchDirectoryTest : public ::testing::Test {
 #endif
     }
 
-    const std::filesystem::path& directory() const { return scratch_->path(); }
+    const std::filesystem::path& directory() const {
+        return scratch_->path();
+    }
 
   private:
     std::optional<host::ScratchDirectory> scratch_;
