@@ -209,7 +209,7 @@ CorvaneWord AudioSession::process(int32_t offset, int32_t count) {
 
 CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
                                         float d) {
-    HostRequest entry = entryFor(request, a, b, c, d);
+    HostRequest entry = HostRequest::arrived(request, a, b, c, d);
     if (afterClose(entry)) {
         return 0;
     }

@@ -104,7 +104,7 @@ void EditorSession::setViewSize(int32_t width, int32_t height) {
 
 CorvaneWord EditorSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
                                          float d) {
-    HostRequest entry = entryFor(request, a, b, c, d);
+    HostRequest entry = HostRequest::arrived(request, a, b, c, d);
     entry.depth = answering_;
     if (request == kEditorRequestSetPinText && c != nullptr) {
         entry.text = static_cast<const char*>(c);

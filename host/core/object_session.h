@@ -113,16 +113,6 @@ class ObjectSession : public CallbackTarget {
     bool live() const { return record_ != nullptr && !calls_.closeSent(); }
     Record* liveRecord() const { return record_; }
 
-    // The request as the log keeps it.
-    static HostRequest entryFor(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
-        HostRequest entry;
-        entry.request = request;
-        entry.a = a;
-        entry.b = b;
-        entry.c = c;
-        entry.d = d;
-        return entry;
-    }
     // A request that arrives once the close opcode was sent is logged and
     // answered 0; true for one.
     bool afterClose(HostRequest& entry) {

@@ -15,17 +15,15 @@
 #include <vector>
 
 #include "core/callback_directory.h"
+#include "core/request_log.h"
 
 namespace corvane::testing {
 
-struct RecordedRequest {
+// The request's arguments as the host core logs them, with the record that
+// made it. The text stays empty: copying it would allocate.
+struct RecordedRequest : host::HostRequest {
     void* record = nullptr;
-    int32_t request = 0;
-    CorvaneWord a = 0;
-    int32_t b = 0;
-    void* c = nullptr;
-    float d = 0.0f;
-    std::array<char, 64> name{};  // request 20: a copy of the text at c
+    std::array<char, 64> name{};  // kAudioRequestCurve: a copy of the text at c
 
     std::string nameText() const { return std::string(name.data()); }
 };
@@ -106,12 +104,8 @@ class FakeAudioHost final : private host::CallbackTarget {
 
     CorvaneWord take(void* record, int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
         RecordedRequest entry;
+        static_cast<host::HostRequest&>(entry) = host::HostRequest::arrived(request, a, b, c, d);
         entry.record = record;
-        entry.request = request;
-        entry.a = a;
-        entry.b = b;
-        entry.c = c;
-        entry.d = d;
         if (request == kAudioRequestCurve && c != nullptr) {
             const char* text = static_cast<const char*>(c);
             std::size_t length = 0;
