@@ -204,7 +204,7 @@ void checkLifecycle(CheckContext& context) {
             const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
             context.step("close", step);
             if (alive[which]->close() != 1) {
-                context.fail("opcode 1 did not return 1");
+                context.fail("kAudioClose did not return 1");
                 return;
             }
             alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
@@ -241,7 +241,7 @@ void checkReopen(CheckContext& context) {
         }
         context.step("close", round);
         if (rig.close() != 1) {
-            context.fail("opcode 1 did not return 1");
+            context.fail("kAudioClose did not return 1");
             return;
         }
         context.count();
@@ -430,14 +430,16 @@ struct AudioCloseScenario {
 };
 
 constexpr AudioCloseScenario kAudioCloseScenarios[] = {
-    {"close inside request 22 of the open", kAudioRequestProcessChanged},
-    {"close inside request 14 of the open", kAudioRequestPinCount},
-    {"close inside request 3 of a pin event", kAudioRequestStateValue},
-    {"close inside request 10 of the silence", kAudioRequestSilent},
+    {"close inside kAudioRequestProcessChanged of the open", kAudioRequestProcessChanged},
+    {"close inside kAudioRequestPinCount of the open", kAudioRequestPinCount},
+    {"close inside kAudioRequestStateValue of a pin event", kAudioRequestStateValue},
+    {"close inside kAudioRequestSilent of the silence", kAudioRequestSilent},
 };
 
 void checkCloseInsideCall(CheckContext& context) {
-    context.tried("opcode 1 from inside requests 22, 14, 3 and 10: no request after it");
+    context.tried(
+        "kAudioClose from inside kAudioRequestProcessChanged, kAudioRequestPinCount, "
+        "kAudioRequestStateValue and kAudioRequestSilent: no request after it");
     Random& random = context.random();
     const int64_t rounds = context.repetitions(400);
     for (int64_t round = 0; round < rounds && !context.failed(); ++round) {

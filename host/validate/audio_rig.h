@@ -61,7 +61,7 @@ class AudioRig final : private host::AudioRequestObserver {
     // False (with problem()) when the object lacks one of the five pins.
     bool open(float sampleRate, int32_t blockSize);
     bool opened() const { return opened_; }
-    CorvaneWord close();  // opcode 1; the record is gone afterwards
+    CorvaneWord close();  // kAudioClose; the record is gone afterwards
 
     void event(int32_t kind, int32_t target, int32_t status);
     // Stores the text's address in the wave text pin's variable (null for null) and
@@ -79,7 +79,7 @@ class AudioRig final : private host::AudioRequestObserver {
     ProcessFunction soundingFunction() const { return soundingFunction_; }
     int64_t requestCount() const;
 
-    // The host closes the object (opcode 1) from inside this request;
+    // The host closes the object (kAudioClose) from inside this request;
     // kNeverClose: never. Once the object's outermost call has returned, the
     // record is gone.
     static constexpr int32_t kNeverClose = -1;

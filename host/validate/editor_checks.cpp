@@ -190,7 +190,7 @@ void checkEditorLifecycle(CheckContext& context) {
             const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
             context.step("close", step);
             if (alive[which]->close() != 1) {
-                context.fail("opcode 1 did not return 1");
+                context.fail("kEditorClose did not return 1");
                 return;
             }
             alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
@@ -235,9 +235,9 @@ struct CloseScenario {
 };
 
 constexpr CloseScenario kCloseScenarios[] = {
-    {"close inside request 7 of a pin change", kEditorRequestGetPinText},
-    {"close inside request 6 at the end of a drag", kEditorRequestSetPinText},
-    {"close inside request 20 of a move", kEditorRequestIsCaptured},
+    {"close inside kEditorRequestGetPinText of a pin change", kEditorRequestGetPinText},
+    {"close inside kEditorRequestSetPinText at the end of a drag", kEditorRequestSetPinText},
+    {"close inside kEditorRequestIsCaptured of a move", kEditorRequestIsCaptured},
     {"close inside the tracked menu", EditorRig::kCloseInMenu},
 };
 
@@ -249,8 +249,8 @@ constexpr int32_t kResetAllId = 500;
 
 void checkCloseInsideCall(CheckContext& context) {
     context.tried(
-        "opcode 1 from inside requests 6, 7 and 20 and the tracked menu: no request after it, "
-        "no command run");
+        "kEditorClose from inside kEditorRequestSetPinText, kEditorRequestGetPinText, "
+        "kEditorRequestIsCaptured and the tracked menu: no request after it, no command run");
     host::ScratchDirectory directory("editor-close");
     Random& random = context.random();
     const int64_t rounds = context.repetitions(200);

@@ -23,8 +23,8 @@ struct HostCall {
     CorvaneWord a;
     int32_t b;
     void* c;
-    std::string text;  // request 6: the text handed over
-    bool cWasNull;     // request 6: whether the text's address was null
+    std::string text;  // kEditorRequestSetPinText: the text handed over
+    bool cWasNull;     // kEditorRequestSetPinText: whether its address was null
 };
 
 class FakeEditorHost final : private host::CallbackTarget {
