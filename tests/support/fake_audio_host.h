@@ -16,6 +16,7 @@
 
 #include "core/callback_directory.h"
 #include "core/request_log.h"
+#include "support/host_double.h"
 
 namespace corvane::testing {
 
@@ -28,7 +29,7 @@ struct RecordedRequest : host::HostRequest {
     std::string nameText() const { return std::string(name.data()); }
 };
 
-class FakeAudioHost final : private host::CallbackTarget {
+class FakeAudioHost final : public HostDouble {
   public:
     static constexpr std::size_t kReservedRequests = 4096;
     static constexpr int32_t kRequestSlots = 32;
@@ -44,19 +45,8 @@ class FakeAudioHost final : private host::CallbackTarget {
             host::unregisterRecord(record);
         }
     }
-    FakeAudioHost(const FakeAudioHost&) = delete;
-    FakeAudioHost& operator=(const FakeAudioHost&) = delete;
-
-    // The function to hand to makeModule or to an object's constructor: the
-    // host core's one callback. Requests from a record no host attached are
-    // answered 0.
-    static CorvaneWord callback(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
-                                float d) {
-        current() = record;
-        return host::hostCallback()(record, request, a, b, c, d);
-    }
-
-    // Requests made with this record's address come to this host from now on.
+    // Requests made with this record's address come to this host from now
+    // on; those of a record no host attached are answered 0.
     void attach(const void* record) {
         host::registerRecord(record, *this);
         attached_.push_back(record);
@@ -90,16 +80,9 @@ class FakeAudioHost final : private host::CallbackTarget {
     void clear() { requests_.clear(); }
 
   private:
-    // The record of the request under way: the directory passes on only
-    // the request itself.
-    static void*& current() {
-        static void* record = nullptr;
-        return record;
-    }
-
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
                               float d) override {
-        return take(current(), request, a, b, c, d);
+        return take(requestRecord(), request, a, b, c, d);
     }
 
     CorvaneWord take(void* record, int32_t request, CorvaneWord a, int32_t b, void* c, float d) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/callback_directory.h"
+#include "support/host_double.h"
 
 namespace corvane::testing {
 
@@ -27,13 +28,11 @@ struct HostCall {
     bool cWasNull;     // kEditorRequestSetPinText: whether its address was null
 };
 
-class FakeEditorHost final : private host::CallbackTarget {
+class FakeEditorHost final : public HostDouble {
   public:
     FakeEditorHost() : pending_(*this) {}
-    FakeEditorHost(const FakeEditorHost&) = delete;
-    FakeEditorHost& operator=(const FakeEditorHost&) = delete;
 
-    static HostCallback callback() { return &FakeEditorHost::answer; }
+    static HostCallback callback() { return &HostDouble::callback; }
 
     // Requests in the order they arrived.
     std::vector<HostCall> calls;
@@ -83,21 +82,8 @@ class FakeEditorHost final : private host::CallbackTarget {
     std::function<CorvaneWord(int32_t request, CorvaneWord a, void* c)> answerOther;
 
   private:
-    // The record of the request under way: the directory passes on only
-    // the request itself.
-    static void*& current() {
-        static void* record = nullptr;
-        return record;
-    }
-
-    static CorvaneWord answer(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
-                              float d) {
-        current() = record;
-        return host::hostCallback()(record, request, a, b, c, d);
-    }
-
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float) override {
-        return handle(static_cast<EditorHostRecord*>(current()), request, a, b, c);
+        return handle(static_cast<EditorHostRecord*>(requestRecord()), request, a, b, c);
     }
 
     CorvaneWord handle(EditorHostRecord* record, int32_t request, CorvaneWord a, int32_t b,
