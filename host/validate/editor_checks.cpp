@@ -12,6 +12,7 @@
 #include "validate/check.h"
 #include "validate/editor_rig.h"
 #include "validate/hostile_values.h"
+#include "validate/random_lifecycle.h"
 
 namespace corvane::validate {
 namespace {
@@ -170,39 +171,24 @@ void checkEditorLifecycle(CheckContext& context) {
     context.tried("make, open, paint and close editor objects in random order, up to 64 alive");
     host::ScratchDirectory directory("editor-lifecycle");
     Random& random = context.random();
-    std::vector<std::unique_ptr<EditorRig>> alive;
-    const int64_t steps = context.repetitions(4000);
-    for (int64_t step = 0; step < steps; ++step) {
-        const int64_t roll = random.between(0, 9);
-        if ((roll < 4 && alive.size() < 64) || alive.empty()) {
-            context.step("make", step);
+    runRandomLifecycle<EditorRig>(
+        context, context.repetitions(4000), "kEditorClose",
+        [&](int64_t step) -> std::unique_ptr<EditorRig> {
             auto rig = std::make_unique<EditorRig>(context.makeModule(), random);
             if (!rig->made()) {
                 context.fail(rig->problem());
-                return;
+                return nullptr;
             }
             if (random.perMille(700)) {
                 context.step("open", step);
                 rig->open();
             }
-            alive.push_back(std::move(rig));
-        } else if (roll < 8) {
-            const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
-            context.step("close", step);
-            if (alive[which]->close() != 1) {
-                context.fail("kEditorClose did not return 1");
-                return;
-            }
-            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
-        } else {
-            EditorRig& rig = *alive[static_cast<std::size_t>(random.between(0, alive.size() - 1))];
+            return rig;
+        },
+        [&](EditorRig& rig, int64_t step) {
             context.step("paint", step);
-            if (!paintAndInspect(context, rig, random)) {
-                return;
-            }
-        }
-        context.count();
-    }
+            return paintAndInspect(context, rig, random);
+        });
 }
 
 void checkMouse(CheckContext& context) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kPixelMarker = 0xA5C3E1F7u;  // its top byte is never a colour's
 constexpr std::size_t kGuardPixels = 1024;
-constexpr int32_t kShapePin = host::Patch::kEditorShapePin;
+constexpr int32_t kEditorShapePin = host::ProductPins::kEditorShapePin;
 
 struct MenuIds {
     std::vector<int32_t> enabled;
@@ -145,7 +145,7 @@ int64_t EditorRig::requestsAfterClose() const {
 }
 
 const std::string& EditorRig::pinText() const {
-    return session_->pinText(kShapePin);
+    return session_->pinText(kEditorShapePin);
 }
 
 void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
@@ -166,9 +166,9 @@ void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
 
 void EditorRig::hostSetsText(const std::string* text) {
     if (text != nullptr) {
-        session_->storePinText(kShapePin, *text);
+        session_->storePinText(kEditorShapePin, *text);
     } else {
-        session_->forgetPinText(kShapePin);
+        session_->forgetPinText(kEditorShapePin);
     }
     textFromEditor_ = false;
     session_->notifyPinChanged(static_cast<int32_t>(random_.between(-2, 6)));
