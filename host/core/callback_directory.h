@@ -23,6 +23,9 @@ HostCallback hostCallback();
 
 void registerRecord(const void* record, CallbackTarget& target);
 void unregisterRecord(const void* record);
+// The record whose request is being answered, for a target that answers
+// the requests of several records; null outside a request.
+void* callingRecord();
 
 // An object may call the host from inside makeModule, before the host knows
 // its record's address; while one of these lives, such requests go to the

@@ -12,10 +12,9 @@ namespace corvane::testing {
 class HostDouble : protected host::CallbackTarget {
   public:
     // The function to hand to makeModule or to an object's constructor: the
-    // host core's one callback, with a note of the calling record.
+    // host core's one callback.
     static CorvaneWord callback(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
                                 float d) {
-        requestRecord() = record;
         return host::hostCallback()(record, request, a, b, c, d);
     }
 
@@ -25,12 +24,8 @@ class HostDouble : protected host::CallbackTarget {
     HostDouble(const HostDouble&) = delete;
     HostDouble& operator=(const HostDouble&) = delete;
 
-    // The record of the request being answered: the directory passes on
-    // only the request itself.
-    static void*& requestRecord() {
-        static void* record = nullptr;
-        return record;
-    }
+    // The record of the request being answered.
+    static void* requestRecord() { return host::callingRecord(); }
 };
 
 }  // namespace corvane::testing
