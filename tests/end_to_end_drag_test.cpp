@@ -38,7 +38,7 @@ class EndToEndDrag : public corvane::testing::ScratchDirectoryTest {
 
     std::vector<float> renderSecond() {
         AudioSession& audio = patch->audio();
-        const float* output = audio.signal(audio.pinIndex("Output"));
+        const float* output = audio.signal(patch->pins().output);
         std::vector<float> samples;
         const int32_t block = audio.settings().blockSize;
         while (samples.size() < static_cast<std::size_t>(kRate)) {

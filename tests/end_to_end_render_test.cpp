@@ -7,6 +7,7 @@
 
 #include "core/audio_session.h"
 #include "core/module_library.h"
+#include "core/product_pins.h"
 #include "support/signal.h"
 
 namespace corvane::host {
@@ -31,19 +32,14 @@ class EndToEnd : public ::testing::Test {
         settings.blockSize = blockSize;
         session = AudioSession::create(library->entryPoints(), settings, error);
         ASSERT_NE(session, nullptr) << error;
-        ASSERT_GE(pin("Output"), 0);
-    }
-
-    int32_t pin(const char* name) const {
-        const int32_t index = session->pinIndex(name);
-        EXPECT_GE(index, 0) << name;
-        return index;
+        pins = ProductPins::find(*session);
+        ASSERT_EQ(pins.missing(kAllProductPins), "");
     }
 
     // Whole blocks of the session's size.
     std::vector<float> render(std::size_t samples) {
         std::vector<float> out;
-        const float* output = session->signal(pin("Output"));
+        const float* output = session->signal(pins.output);
         const auto block = static_cast<std::size_t>(session->settings().blockSize);
         while (out.size() < samples) {
             const std::size_t count = std::min(block, samples - out.size());
@@ -55,6 +51,7 @@ class EndToEnd : public ::testing::Test {
 
     std::unique_ptr<ModuleLibrary> library;
     std::unique_ptr<AudioSession> session;
+    ProductPins pins;
 };
 
 struct PitchCase {
@@ -73,7 +70,7 @@ TEST_P(EndToEndPitch, PlaysOneVoltPerOctaveAroundA440) {
     const PitchCase& tone = GetParam();
     start(tone.sampleRate);
     if (tone.pitch != 0.5f) {
-        session->setSignal(pin("Pitch"), tone.pitch);
+        session->setSignal(pins.pitch, tone.pitch);
     }
     const std::vector<float> second = render(static_cast<std::size_t>(tone.sampleRate));
     EXPECT_NEAR(static_cast<double>(measure::risingZeroCrossings(second)), tone.hertz, 1.0);
@@ -97,13 +94,13 @@ TEST_F(EndToEnd, AShapeTextOnThePinAddsItsHarmonics) {
     const std::vector<float> sine = render(48000);
     EXPECT_LT(harmonic(sine, 2), 0.01 * harmonic(sine, 1));
 
-    session->setText(pin("shape"), kSawText);
+    session->setText(pins.shape, kSawText);
     const std::vector<float> saw = render(48000);
     EXPECT_NEAR(harmonic(saw, 2) / harmonic(saw, 1), 2.00 / 3.35, 0.02);
     EXPECT_NEAR(harmonic(saw, 3) / harmonic(saw, 1), 1.33 / 3.35, 0.02);
 
     // An empty text plays the default wave again.
-    session->setText(pin("shape"), "");
+    session->setText(pins.shape, "");
     const std::vector<float> again = render(48000);
     EXPECT_LT(harmonic(again, 2), 0.01 * harmonic(again, 1));
 }
@@ -114,8 +111,8 @@ TEST_F(EndToEnd, MuteZeroWritesZerosAndReportsSilenceAfterOneHostBlock) {
     start(48000.0f, kHostBlock);
     EXPECT_GT(measure::peak(render(kHostBlock)), 0.1);
 
-    session->setChoice(pin("Mute"), 0);
-    const float* output = session->signal(pin("Output"));
+    session->setChoice(pins.mute, 0);
+    const float* output = session->signal(pins.output);
     for (int call = 1; call <= 5; ++call) {
         session->process(0, kCall);
         EXPECT_EQ(measure::peak(output, kCall), 0.0) << "call " << call;
@@ -123,7 +120,7 @@ TEST_F(EndToEnd, MuteZeroWritesZerosAndReportsSilenceAfterOneHostBlock) {
         EXPECT_EQ(session->requests().count(kAudioRequestSilent), expected) << "call " << call;
     }
 
-    session->setChoice(pin("Mute"), 1);
+    session->setChoice(pins.mute, 1);
     EXPECT_GT(measure::peak(render(kHostBlock)), 0.1);
 }
 

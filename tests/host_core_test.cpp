@@ -11,6 +11,7 @@
 
 #include "core/audio_session.h"
 #include "core/module_library.h"
+#include "core/product_pins.h"
 
 #ifndef _WIN32
 #include <dlfcn.h>
@@ -162,7 +163,7 @@ TEST_F(HostAudioSession, EachSessionHearsOnlyItsOwnObject) {
 
     const std::size_t firstBefore = session->requests().count(kAudioRequestStateValue);
     const std::size_t secondBefore = second->requests().count(kAudioRequestStateValue);
-    second->setChoice(second->pinIndex("Mute"), 1);
+    second->setChoice(ProductPins::find(*second).mute, 1);
     EXPECT_EQ(session->requests().count(kAudioRequestStateValue), firstBefore);
     EXPECT_GT(second->requests().count(kAudioRequestStateValue), secondBefore);
 }
@@ -216,7 +217,7 @@ TEST_F(HostAudioSession, OpeningAgainLearnsThePinsAfresh) {
     ASSERT_EQ(session->pins().size(), 5u);
     EXPECT_EQ(session->requests().count(kAudioRequestPinCount), 2u);
     EXPECT_EQ(session->pins()[1].buffer.size(), 256u);
-    float* output = session->signal(session->pinIndex("Output"));
+    float* output = session->signal(ProductPins::find(*session).output);
     output[255] = -7.0f;
     session->process(0, 256);
     EXPECT_NE(output[255], -7.0f) << "a block of the new size is played";
@@ -230,11 +231,12 @@ TEST_F(HostAudioSession, HostBuffersTakeThePinsData) {
     std::vector<float> pitch(kLength, 0.0f);
     std::vector<float> sync(kLength, 0.0f);
     std::vector<float> output(kLength, marker);
-    session->useBuffer(session->pinIndex("Pitch"), pitch.data(), kLength);
-    session->useBuffer(session->pinIndex("Sync"), sync.data(), kLength);
-    session->useBuffer(session->pinIndex("Output"), output.data(), kLength);
-    EXPECT_EQ(session->signal(session->pinIndex("Output")), output.data());
-    session->setSignal(session->pinIndex("Pitch"), 0.5f);
+    const ProductPins pins = ProductPins::find(*session);
+    session->useBuffer(pins.pitch, pitch.data(), kLength);
+    session->useBuffer(pins.sync, sync.data(), kLength);
+    session->useBuffer(pins.output, output.data(), kLength);
+    EXPECT_EQ(session->signal(pins.output), output.data());
+    session->setSignal(pins.pitch, 0.5f);
     EXPECT_EQ(pitch.back(), 0.5f);
 
     session->process(100, 150);
@@ -247,7 +249,7 @@ TEST_F(HostAudioSession, HostBuffersTakeThePinsData) {
 }
 
 TEST_F(HostAudioSession, NoTextLeavesANullAddressInTheVariable) {
-    const int32_t shape = session->pinIndex("shape");
+    const int32_t shape = ProductPins::find(*session).shape;
     session->setText(shape, "(1,1)");
     session->setNoText(shape);
     const char* stored = reinterpret_cast<const char*>(1);

@@ -163,7 +163,7 @@ TEST_F(HostPanelMenus, ResetAllSilencesTheOscillatorAndEnablesUndo) {
     EXPECT_NE(shownMenu(1).find("Undo  (499)"), std::string::npos);
 
     AudioSession& audio = patch->audio();
-    const float* output = audio.signal(audio.pinIndex("Output"));
+    const float* output = audio.signal(patch->pins().output);
     const int32_t block = audio.settings().blockSize;
     double loudest = 0.0;
     for (int i = 0; i < 100; ++i) {

@@ -9,6 +9,7 @@
 #include "cli/interrupt_cleanup.h"
 #include "cli/progress_line.h"
 #include "cli/wav_file.h"
+#include "core/product_pins.h"
 
 namespace corvane::host {
 namespace {
@@ -20,39 +21,14 @@ constexpr float kFullScale = 1.0f;  // 0 dBFS
 // than the module's own work.
 constexpr std::size_t kChunkSamples = 16384;
 
-// The pins the render drives, by the names the module gives them.
-struct RenderPins {
-    int32_t shape = -1;
-    int32_t pitch = -1;
-    int32_t sync = -1;
-    int32_t mute = -1;
-    int32_t output = -1;
-};
-
-bool findPins(const AudioSession& session, const RenderSettings& settings, RenderPins& pins,
-              std::string& error) {
-    pins.shape = session.pinIndex("shape");
-    pins.pitch = session.pinIndex("Pitch");
-    pins.sync = session.pinIndex("Sync");
-    pins.mute = session.pinIndex("Mute");
-    pins.output = session.pinIndex("Output");
-    const char* missing = nullptr;
-    if (pins.output < 0) {
-        missing = "Output";
-    } else if (pins.pitch < 0) {
-        missing = "Pitch";
-    } else if (settings.hasWave && pins.shape < 0) {
-        missing = "shape";
-    } else if (settings.setMute && pins.mute < 0) {
-        missing = "Mute";
-    } else if (settings.syncHz > 0.0 && pins.sync < 0) {
-        missing = "Sync";
-    }
-    if (missing != nullptr) {
-        error = std::string("the module has no \"") + missing + "\" pin";
-        return false;
-    }
-    return true;
+// The pins the render drives; the wave, the switch and the sync only when
+// the settings set them.
+unsigned wantedPins(const RenderSettings& settings) {
+    unsigned wanted = kOutputPin | kPitchPin;
+    wanted |= settings.hasWave ? kShapePin : 0u;
+    wanted |= settings.setMute ? kMutePin : 0u;
+    wanted |= settings.syncHz > 0.0 ? kSyncPin : 0u;
+    return wanted;
 }
 
 // A square wave that starts high and rises through zero at every period.
@@ -64,7 +40,7 @@ void fillSync(float* buffer, int32_t count, int64_t firstSample, const RenderSet
     }
 }
 
-void drivePins(AudioSession& session, const RenderSettings& settings, const RenderPins& pins) {
+void drivePins(AudioSession& session, const RenderSettings& settings, const ProductPins& pins) {
     if (settings.hasWave) {
         session.setText(pins.shape, settings.waveText);
     }
@@ -111,8 +87,9 @@ bool passChunk(WavFile& file, const float* samples, std::size_t count, float& pe
 
 bool renderAudio(AudioSession& session, const RenderSettings& settings, RenderResult& result,
                  std::string& error) {
-    RenderPins pins;
-    if (!findPins(session, settings, pins, error)) {
+    const ProductPins pins = ProductPins::find(session);
+    error = pins.missing(wantedPins(settings));
+    if (!error.empty()) {
         return false;
     }
     drivePins(session, settings, pins);

@@ -16,7 +16,7 @@ struct RenderResult {
     std::string shownName;  // the output as messages name it
 };
 
-// Sets "shape" (when the settings carry a wave), "Mute", "Pitch" and "Sync",
+// Sets the wave text (when the settings carry one), the switch, the pitch and the sync,
 // then plays settings.seconds at the session's rate and block size, with a
 // progress line while it runs long. The session's own rate and block size
 // must be the settings'. Fails with a one-line reason.

@@ -6,8 +6,8 @@
 #include "cli/option_values.h"
 #include "cli/output_file.h"
 #include "cli/png_file.h"
-#include "cli/wave_pairs.h"
 #include "core/panel_menus.h"
+#include "core/wave_pairs.h"
 
 namespace corvane::host {
 namespace {

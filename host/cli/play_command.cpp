@@ -12,8 +12,8 @@
 #include "cli/png_file.h"
 #include "cli/render_settings.h"
 #include "cli/standard_output.h"
-#include "cli/wave_pairs.h"
 #include "core/panel_menus.h"
+#include "core/wave_pairs.h"
 
 namespace corvane::host {
 namespace {

@@ -3,10 +3,10 @@
 #include "cli/commands.h"
 #include "cli/loaded_patch.h"
 #include "cli/render_settings.h"
-#include "cli/wave_pairs.h"
 #include "core/audio_session.h"
 #include "core/module_library.h"
 #include "core/panel_menus.h"
+#include "core/wave_pairs.h"
 
 namespace corvane::host {
 namespace {

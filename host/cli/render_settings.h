@@ -34,7 +34,7 @@ struct RenderSettings {
     bool setMute = false;
     int32_t mute = 1;
     double syncHz = 0.0;     // 0: the Sync input stays as it is
-    bool resetSync = false;  // without syncHz, put "Sync" back to 0 first
+    bool resetSync = false;  // without syncHz, put the sync pin back to 0 first
     bool quiet = false;      // no progress line and no summary
     std::string output;      // "-" for standard output
     EditorDirectory editorDirectory;  // entered only to load a preset

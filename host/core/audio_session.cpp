@@ -9,7 +9,11 @@
 namespace corvane::host {
 namespace {
 
-// Each session tells its object a value of its own; request 18 echoes it.
+const ObjectKind kAudioKind{AudioSession::kAudioObjectType, kAudioRecordMagic, kAudioClose,
+                            "audio"};
+
+// Each session tells its object a value of its own; kAudioRequestCurveValue
+// echoes it.
 int32_t nextHostValue = 1;
 
 std::string copyText(const char* text) {
@@ -40,32 +44,14 @@ std::unique_ptr<AudioSession> AudioSession::create(const ModuleEntryPoints& modu
 std::unique_ptr<AudioSession> AudioSession::make(const ModuleEntryPoints& module,
                                                  const AudioSettings& settings,
                                                  std::string& error) {
-    if (module.makeModule == nullptr) {
-        error = "the module has no makeModule";
-        return nullptr;
-    }
     if (!usable(settings)) {
         error = "sample rate and block size must be positive";
         return nullptr;
     }
     std::unique_ptr<AudioSession> session(new AudioSession(settings));
-    void* made = nullptr;
-    {
-        PendingTarget pending(*session);
-        made = module.makeModule(0, kAudioObjectType, hostCallback(), session->hostValue_);
-    }
-    if (made == nullptr) {
-        error = "makeModule made no audio object";
+    if (!session->makeObject(module, error)) {
         return nullptr;
     }
-    auto* record = static_cast<AudioHostRecord*>(made);
-    if (record->magic != kAudioRecordMagic || record->dispatcher == nullptr) {
-        // Not a record this host can talk to, so it cannot be closed either.
-        error = "makeModule returned something that is not an audio record";
-        return nullptr;
-    }
-    session->record_ = record;
-    registerRecord(record, *session);
     return session;
 }
 
@@ -96,32 +82,10 @@ bool AudioSession::open(const AudioSettings& settings) {
 }
 
 AudioSession::AudioSession(const AudioSettings& settings)
-    : settings_(settings), hostValue_(nextHostValue++) {}
+    : ObjectSession(kAudioKind, nextHostValue++), settings_(settings) {}
 
 AudioSession::~AudioSession() {
     close();
-}
-
-CorvaneWord AudioSession::close() {
-    if (!live()) {
-        return 0;
-    }
-    calls_.noteClose();
-    // The object may still call the host while it closes.
-    return intoObject(
-        [this] { return record_->dispatcher(record_, kAudioClose, 0, 0, nullptr, 0.0f); });
-}
-
-template <class Call>
-CorvaneWord AudioSession::intoObject(Call call) {
-    return calls_.run(call, [this] { forgetRecord(); });
-}
-
-void AudioSession::forgetRecord() {
-    if (record_ != nullptr) {
-        unregisterRecord(record_);
-        record_ = nullptr;
-    }
 }
 
 int32_t AudioSession::pinIndex(std::string_view name) const {
@@ -182,7 +146,7 @@ void AudioSession::notifyPin(int32_t index, int32_t status) {
 }
 
 void AudioSession::sendEvent(int32_t kind, CorvaneWord target, int32_t value) {
-    if (!live() || record_->eventFunction == nullptr) {
+    if (!live() || liveRecord()->eventFunction == nullptr) {
         return;
     }
     HostEvent event;
@@ -191,7 +155,7 @@ void AudioSession::sendEvent(int32_t kind, CorvaneWord target, int32_t value) {
     event.value = value;
     event.target = target;
     intoObject([this, &event] {
-        record_->eventFunction(record_->object, &event);
+        liveRecord()->eventFunction(liveRecord()->object, &event);
         return CorvaneWord{0};
     });
 }
@@ -235,32 +199,23 @@ CorvaneWord AudioSession::process(int32_t offset, int32_t count) {
         return 0;
     }
     // The object may have switched functions on any opcode or event.
-    const ProcessFunction current = record_->processFunction;
+    const ProcessFunction current = liveRecord()->processFunction;
     if (current == nullptr) {
         return 0;
     }
     return intoObject(
-        [this, current, offset, count] { return current(record_->object, offset, count); });
+        [this, current, offset, count] { return current(liveRecord()->object, offset, count); });
 }
 
 CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
                                         float d) {
-    HostRequest entry;
-    entry.request = request;
-    entry.a = a;
-    entry.b = b;
-    entry.c = c;
-    entry.d = d;
-    if (calls_.closeSent()) {
-        calls_.noteRequestAfterClose();
-        requests_.add(std::move(entry));
+    HostRequest entry = HostRequest::arrived(request, a, b, c, d);
+    if (afterClose(entry)) {
         return 0;
     }
     if (observer_ != nullptr) {
         observer_->requestArrived(*this, request);
-        if (calls_.closeSent()) {
-            // Closed from inside this request: nothing is left to answer for.
-            requests_.add(std::move(entry));
+        if (closedByObserver(entry)) {
             return 0;
         }
     }
@@ -284,14 +239,15 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
             entry.answer = static_cast<CorvaneWord>(pins_.size());
             break;
         case kAudioRequestCurveValue:
-            entry.answer = hostValue_;
+            entry.answer = hostValue();
             break;
         case kAudioRequestCurve:
             entry.text = copyText(static_cast<const char*>(c));
             break;
         default:
-            // 0 (pin state), 10 (silent), 22 (process function changed) and
-            // anything unknown are noted and answered with 0.
+            // kAudioRequestPinState, kAudioRequestSilent,
+            // kAudioRequestProcessChanged and anything unknown are noted
+            // and answered with 0.
             break;
     }
     const CorvaneWord answer = entry.answer;
@@ -299,16 +255,6 @@ CorvaneWord AudioSession::answerRequest(int32_t request, CorvaneWord a, int32_t 
         requests_.add(std::move(entry));
     }
     return answer;
-}
-
-CorvaneWord AudioSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    if (opcode == kAudioClose) {
-        return close();
-    }
-    if (!live()) {
-        return 0;
-    }
-    return intoObject([=] { return record_->dispatcher(record_, opcode, a, b, c, d); });
 }
 
 void AudioSession::describePins() {

@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/callback_directory.h"
 #include "core/module_library.h"
-#include "core/object_calls.h"
-#include "core/request_log.h"
+#include "core/object_session.h"
 
 namespace corvane::host {
 
@@ -63,7 +61,7 @@ class AudioRequestObserver {
     ~AudioRequestObserver() = default;
 };
 
-class AudioSession final : public CallbackTarget {
+class AudioSession final : public ObjectSession<AudioHostRecord> {
   public:
     // A signal value v stands for 10·v volts.
     static constexpr double kVoltsPerUnit = 10.0;
@@ -80,7 +78,7 @@ class AudioSession final : public CallbackTarget {
     static std::unique_ptr<AudioSession> make(const ModuleEntryPoints& module,
                                               const AudioSettings& settings, std::string& error);
     // What create does after making the object: sample rate and block size,
-    // the pins learnt afresh, opcode 0, every pin's default data, each input
+    // the pins learnt afresh, kAudioOpen, every pin's default data, each input
     // reported as changed. Stops where the object was closed inside it;
     // false then, and for settings that are not positive.
     bool open(const AudioSettings& settings);
@@ -89,22 +87,7 @@ class AudioSession final : public CallbackTarget {
     AudioSession(const AudioSession&) = delete;
     AudioSession& operator=(const AudioSession&) = delete;
 
-    // Opcode 1; the record is gone afterwards. Returns the opcode's result,
-    // or 0 when the object was already closed. From inside one of the
-    // object's calls (a request's answer) the host forgets the record once the
-    // outermost call has returned, and calls into the object no more.
-    CorvaneWord close();
-    bool isOpen() const { return record_ != nullptr; }
-    bool closeSent() const { return calls_.closeSent(); }
-    // Whether one of the host's calls into the object is under way.
-    bool insideCall() const { return calls_.insideCall(); }
-    // Requests that arrived once opcode 1 was sent; each is answered 0.
-    int64_t requestsAfterClose() const { return calls_.requestsAfterClose(); }
     void setRequestObserver(AudioRequestObserver* observer) { observer_ = observer; }
-
-    // Sends an opcode as it is, for hosts that probe the object.
-    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
-                         float d = 0.0f);
 
     const std::vector<HostPin>& pins() const { return pins_; }
     int32_t pinIndex(std::string_view name) const;  // -1 when there is none
@@ -135,11 +118,7 @@ class AudioSession final : public CallbackTarget {
     // samples, or the host's own) is not passed on (result 0).
     CorvaneWord process(int32_t offset, int32_t count);
 
-    const AudioHostRecord* record() const { return record_; }
     const AudioSettings& settings() const { return settings_; }
-    int32_t hostValue() const { return hostValue_; }
-    RequestLog& requests() { return requests_; }
-    const RequestLog& requests() const { return requests_; }
     // A real-time host answers without keeping a log: the log allocates, and
     // the object calls the host from the audio thread too.
     void keepRequests(bool keep) { keepRequests_ = keep; }
@@ -149,12 +128,6 @@ class AudioSession final : public CallbackTarget {
   private:
     explicit AudioSession(const AudioSettings& settings);
 
-    // Runs one call into the object; after the outermost one, a close sent
-    // from inside it lets the record go.
-    template <class Call>
-    CorvaneWord intoObject(Call call);
-    void forgetRecord();
-    bool live() const { return record_ != nullptr && !calls_.closeSent(); }
     int32_t bufferLength() const;  // samples every audio pin's buffer holds
     void describePins();
     void storeDefault(HostPin& pin);
@@ -162,14 +135,10 @@ class AudioSession final : public CallbackTarget {
     HostPin* findPin(int32_t index);
 
     AudioSettings settings_;
-    int32_t hostValue_;
-    AudioHostRecord* record_ = nullptr;
     std::vector<HostPin> pins_;
-    RequestLog requests_;
-    CorvaneWord stateValues_ = 0;  // answers to request 3 so far
+    CorvaneWord stateValues_ = 0;  // answers to kAudioRequestStateValue so far
     bool keepRequests_ = true;
     AudioRequestObserver* observer_ = nullptr;
-    ObjectCalls calls_;
 };
 
 }  // namespace corvane::host

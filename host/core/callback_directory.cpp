@@ -12,6 +12,7 @@ std::map<const void*, CallbackTarget*>& directory() {
 }
 
 CallbackTarget* pendingTarget = nullptr;
+void* answeredRecord = nullptr;
 
 extern "C" CorvaneWord routeRequest(void* record, int32_t request, CorvaneWord a, int32_t b,
                                     void* c, float d) {
@@ -20,10 +21,19 @@ extern "C" CorvaneWord routeRequest(void* record, int32_t request, CorvaneWord a
     if (target == nullptr) {
         return 0;
     }
-    return target->answerRequest(request, a, b, c, d);
+    // Requests nest: the outer one's record is the calling one again after.
+    void* const outer = answeredRecord;
+    answeredRecord = record;
+    const CorvaneWord answer = target->answerRequest(request, a, b, c, d);
+    answeredRecord = outer;
+    return answer;
 }
 
 }  // namespace
+
+void* callingRecord() {
+    return answeredRecord;
+}
 
 HostCallback hostCallback() {
     return routeRequest;

@@ -5,9 +5,9 @@
 
 namespace corvane::host {
 
-// Anything that answers an object's host requests: the audio session now,
-// the editor session later. Each registers the record address its object
-// calls with.
+// Anything that answers an object's host requests: the audio and the editor
+// session (core/object_session.h). Each registers the record address its
+// object calls with.
 class CallbackTarget {
   public:
     virtual CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
@@ -23,6 +23,9 @@ HostCallback hostCallback();
 
 void registerRecord(const void* record, CallbackTarget& target);
 void unregisterRecord(const void* record);
+// The record whose request is being answered, for a target that answers
+// the requests of several records; null outside a request.
+void* callingRecord();
 
 // An object may call the host from inside makeModule, before the host knows
 // its record's address; while one of these lives, such requests go to the

@@ -6,10 +6,13 @@
 namespace corvane::host {
 namespace {
 
+const ObjectKind kEditorKind{EditorSession::kEditorObjectType, kEditorRecordMagic, kEditorClose,
+                             "editor"};
+
 // Each session tells its object a value of its own.
 int32_t nextHostValue = 1;
 
-constexpr int32_t kOpenFlag = 1;      // the a argument of opcode 0 that sets the flag
+constexpr int32_t kOpenFlag = 1;      // the a argument of kEditorOpen that sets the flag
 constexpr CorvaneWord kNoView = 0;    // beyond the outermost view
 constexpr CorvaneWord kAnswered = 1;  // a request that did what was asked
 
@@ -17,32 +20,14 @@ constexpr CorvaneWord kAnswered = 1;  // a request that did what was asked
 
 std::unique_ptr<EditorSession> EditorSession::create(const ModuleEntryPoints& module,
                                                      std::string& error) {
-    if (module.makeModule == nullptr) {
-        error = "the module has no makeModule";
-        return nullptr;
-    }
     std::unique_ptr<EditorSession> session(new EditorSession());
-    void* made = nullptr;
-    {
-        // The object asks for its size from inside makeModule.
-        PendingTarget pending(*session);
-        made = module.makeModule(0, kEditorObjectType, hostCallback(), session->hostValue_);
-    }
-    if (made == nullptr) {
-        error = "makeModule made no editor object";
+    if (!session->makeObject(module, error)) {
         return nullptr;
     }
-    auto* record = static_cast<EditorHostRecord*>(made);
-    if (record->magic != kEditorRecordMagic || record->dispatcher == nullptr) {
-        error = "makeModule returned something that is not an editor record";
-        return nullptr;
-    }
-    session->record_ = record;
-    registerRecord(record, *session);
     return session;
 }
 
-EditorSession::EditorSession() : hostValue_(nextHostValue++) {
+EditorSession::EditorSession() : ObjectSession(kEditorKind, nextHostValue++) {
 #ifndef _WIN32
     windowHandle_ = menuWindow_.handle();
 #endif
@@ -54,28 +39,6 @@ EditorSession::~EditorSession() {
 
 CorvaneWord EditorSession::open() {
     return dispatch(kEditorOpen, kOpenFlag);
-}
-
-CorvaneWord EditorSession::close() {
-    if (!live()) {
-        return 0;
-    }
-    calls_.noteClose();
-    return intoObject(
-        [this] { return record_->dispatcher(record_, kEditorClose, 0, 0, nullptr, 0.0f); });
-}
-
-template <class Call>
-CorvaneWord EditorSession::intoObject(Call call) {
-    return calls_.run(call, [this] { forgetRecord(); });
-}
-
-void EditorSession::forgetRecord() {
-    if (record_ != nullptr) {
-        unregisterRecord(record_);
-        record_ = nullptr;
-        pointerHeld_ = false;
-    }
 }
 
 const std::string& EditorSession::pinText(int32_t pin) const {
@@ -141,26 +104,17 @@ void EditorSession::setViewSize(int32_t width, int32_t height) {
 
 CorvaneWord EditorSession::answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
                                          float d) {
-    HostRequest entry;
-    entry.request = request;
-    entry.a = a;
-    entry.b = b;
-    entry.c = c;
-    entry.d = d;
+    HostRequest entry = HostRequest::arrived(request, a, b, c, d);
     entry.depth = answering_;
     if (request == kEditorRequestSetPinText && c != nullptr) {
         entry.text = static_cast<const char*>(c);
     }
-    if (calls_.closeSent()) {
-        calls_.noteRequestAfterClose();
-        requests_.add(std::move(entry));
+    if (afterClose(entry)) {
         return 0;
     }
     if (observer_ != nullptr) {
         observer_->requestArrived(*this, request, a, c);
-        if (calls_.closeSent()) {
-            // Closed from inside this request: nothing is left to answer for.
-            requests_.add(std::move(entry));
+        if (closedByObserver(entry)) {
             return 0;
         }
     }
@@ -214,7 +168,8 @@ CorvaneWord EditorSession::answer(int32_t request, CorvaneWord a, int32_t b, voi
             return kAnswered;
         }
         default:
-            // 4 and anything unknown are noted and answered with 0.
+            // kEditorRequestFour and anything unknown are noted and
+            // answered with 0.
             return 0;
     }
 }
@@ -248,16 +203,6 @@ CorvaneWord EditorSession::outerView(CorvaneWord view) {
 
 CorvaneWord EditorSession::windowOf(CorvaneWord view) const {
     return view == kWindowView ? windowHandle_ : 0;
-}
-
-CorvaneWord EditorSession::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
-    if (opcode == kEditorClose) {
-        return close();
-    }
-    if (!live()) {
-        return 0;
-    }
-    return intoObject([=] { return record_->dispatcher(record_, opcode, a, b, c, d); });
 }
 
 }  // namespace corvane::host

@@ -8,16 +8,14 @@
 #include <memory>
 #include <string>
 
-#include "core/callback_directory.h"
 #include "core/menu_window.h"
 #include "core/module_library.h"
-#include "core/object_calls.h"
+#include "core/object_session.h"
 #include "core/panel_canvas.h"
-#include "core/request_log.h"
 
 namespace corvane::host {
 
-// Hears of the pin texts the editor object sets (request 6).
+// Hears of the pin texts the editor object sets (kEditorRequestSetPinText).
 class EditorPinListener {
   public:
     // The text is already the pin's value; the editor hears of the change
@@ -41,7 +39,7 @@ class EditorRequestObserver {
     ~EditorRequestObserver() = default;
 };
 
-class EditorSession final : public CallbackTarget {
+class EditorSession final : public ObjectSession<EditorHostRecord> {
   public:
     static constexpr int32_t kEditorObjectType = 2;
     // The view's size until the object asks for one.
@@ -57,7 +55,7 @@ class EditorSession final : public CallbackTarget {
     static constexpr int32_t kScreenLeft = 200;
     static constexpr int32_t kScreenTop = 120;
     // How deep the host reports the object's own pin changes back to it from
-    // inside request 6 when each report sets the pin again.
+    // inside kEditorRequestSetPinText when each report sets the pin again.
     static constexpr int32_t kMostNestedReports = 2;
 
     // Makes the editor object; it is opened separately, once its pins hold
@@ -69,59 +67,49 @@ class EditorSession final : public CallbackTarget {
     EditorSession(const EditorSession&) = delete;
     EditorSession& operator=(const EditorSession&) = delete;
 
-    CorvaneWord open();  // opcode 0 with the flag set
-    // Opcode 1; the record is gone afterwards. From inside one of the
-    // object's calls (a request's answer, a tracked menu) the host forgets
-    // the record once the outermost call has returned, and calls into the
-    // object no more.
-    CorvaneWord close();
-    bool isOpen() const { return record_ != nullptr; }
-    bool closeSent() const { return calls_.closeSent(); }
-    // Whether one of the host's calls into the object is under way.
-    bool insideCall() const { return calls_.insideCall(); }
-    // Requests that arrived once opcode 1 was sent; each is answered 0.
-    int64_t requestsAfterClose() const { return calls_.requestsAfterClose(); }
+    CorvaneWord open();  // kEditorOpen with the open flag
     void setRequestObserver(EditorRequestObserver* observer) { observer_ = observer; }
 
-    // Sends an opcode as it is, for hosts that probe the object.
-    CorvaneWord dispatch(int32_t opcode, CorvaneWord a = 0, int32_t b = 0, void* c = nullptr,
-                         float d = 0.0f);
-
     // The pin texts the host keeps for the object. storePinText changes the
-    // value quietly; setPinText also reports the change (opcode 7).
+    // value quietly; setPinText also reports the change (kEditorPinChanged).
     const std::string& pinText(int32_t pin) const;
     void storePinText(int32_t pin, std::string text);
     void setPinText(int32_t pin, std::string text);
-    // The host keeps no text for the pin: request 7 answers a null address.
+    // The host keeps no text for the pin: kEditorRequestGetPinText answers a
+    // null address.
     void forgetPinText(int32_t pin);
     void notifyPinChanged(int32_t pin);
-    // Whether request 6 reports the change back from inside it (opcode 7).
+    // Whether kEditorRequestSetPinText reports the change back from inside it
+    // (kEditorPinChanged).
     void setReportsOwnChanges(bool reports) { reportsOwnChanges_ = reports; }
     void setPinListener(EditorPinListener* listener) { listener_ = listener; }
 
-    // Opcode 2 on a fresh canvas of the view's size.
+    // kEditorPaint on a fresh canvas of the view's size.
     PanelImage paint(const PaintSettings& settings = PaintSettings());
-    // Opcode 2 on a device context of the host's own.
+    // kEditorPaint on a device context of the host's own.
     void paintOn(CorvaneWord deviceContext);
 
-    // Opcodes 3 to 5 at a point in panel pixels; `extra` goes in the last word.
+    // kEditorMouseDown, kEditorMouseUp and kEditorMouseMove at a point in
+    // panel pixels; `extra` goes in the last word.
     void mouseDown(int32_t x, int32_t y, int32_t extra = 0);
     void mouseUp(int32_t x, int32_t y, int32_t extra = 0);
     void mouseMove(int32_t x, int32_t y, int32_t extra = 0);
     bool pointerHeld() const { return pointerHeld_; }
-    // Whether request 18 holds the pointer; a host may refuse.
+    // Whether kEditorRequestCapture holds the pointer; a host may refuse.
     void setHoldsPointer(bool holds) { holdsPointer_ = holds; }
 
-    // The size the object asked for with request 3 (the defaults until then);
-    // the view starts at that size, and the host may show it at another.
+    // The size the object asked for with kEditorRequestSize (the defaults
+    // until then); the view starts at that size, and the host may show it at
+    // another.
     int32_t askedWidth() const { return askedWidth_; }
     int32_t askedHeight() const { return askedHeight_; }
     const ViewRecord& view() const { return view_; }
     void setViewSize(int32_t width, int32_t height);
 
-    // Request 12 answers this for the outermost view: the platform's window
-    // handle, 0 for none. Without Windows it is the menu window's record; on
-    // Windows the host has no window, so the module opens no menus there.
+    // kEditorRequestWindow answers this for the outermost view: the
+    // platform's window handle, 0 for none. Without Windows it is the menu
+    // window's record; on Windows the host has no window, so the module opens
+    // no menus there.
     void setWindowHandle(CorvaneWord window) { windowHandle_ = window; }
     CorvaneWord windowHandle() const { return windowHandle_; }
     MenuWindow& menuWindow() { return menuWindow_; }
@@ -129,21 +117,12 @@ class EditorSession final : public CallbackTarget {
     // Whether the object asked for a repaint since the last paint.
     bool repaintPending() const { return repaintPending_; }
 
-    const EditorHostRecord* record() const { return record_; }
-    RequestLog& requests() { return requests_; }
-    const RequestLog& requests() const { return requests_; }
-
     CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float d) override;
 
   private:
     EditorSession();
 
-    // Runs one call into the object; after the outermost one, a close sent
-    // from inside it lets the record go.
-    template <class Call>
-    CorvaneWord intoObject(Call call);
-    void forgetRecord();
-    bool live() const { return record_ != nullptr && !calls_.closeSent(); }
+    void recordForgotten() override { pointerHeld_ = false; }
     void mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra);
     CorvaneWord answer(int32_t request, CorvaneWord a, int32_t b, void* c,
                        const HostRequest& entry);
@@ -151,12 +130,10 @@ class EditorSession final : public CallbackTarget {
     static CorvaneWord outerView(CorvaneWord view);
     CorvaneWord windowOf(CorvaneWord view) const;
 
-    int32_t hostValue_;
-    EditorHostRecord* record_ = nullptr;
     ViewRecord view_{kDefaultWidth, kDefaultHeight, kPanelView};
     int32_t askedWidth_ = kDefaultWidth;
     int32_t askedHeight_ = kDefaultHeight;
-    std::map<int32_t, std::string> pinTexts_;  // kept alive for request 7
+    std::map<int32_t, std::string> pinTexts_;  // kept alive for kEditorRequestGetPinText
     EditorPinListener* listener_ = nullptr;
     MenuWindow menuWindow_;
     CorvaneWord windowHandle_ = 0;
@@ -167,8 +144,6 @@ class EditorSession final : public CallbackTarget {
     bool reportsOwnChanges_ = true;
     int32_t nestedReports_ = 0;
     EditorRequestObserver* observer_ = nullptr;
-    ObjectCalls calls_;
-    RequestLog requests_;
 };
 
 }  // namespace corvane::host

@@ -52,7 +52,7 @@ class MenuWindow {
     MenuWindow(const MenuWindow&) = delete;
     MenuWindow& operator=(const MenuWindow&) = delete;
 
-    // What request 12 answers: the record's address.
+    // What kEditorRequestWindow answers: the record's address.
     CorvaneWord handle() const { return reinterpret_cast<CorvaneWord>(&record_); }
 
     // Without a chooser every menu is dismissed.

@@ -15,7 +15,7 @@ class ObjectCalls {
     bool insideCall() const { return depth_ > 0; }
     bool closeSent() const { return closeSent_; }
     void noteClose() { closeSent_ = true; }
-    // Requests that arrived once opcode 1 was sent.
+    // Requests that arrived once the close opcode was sent.
     int64_t requestsAfterClose() const { return requestsAfterClose_; }
     void noteRequestAfterClose() { ++requestsAfterClose_; }
 

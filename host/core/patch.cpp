@@ -1,34 +1,53 @@
-// The patch: one shared "shape" pin between an audio and an editor object.
+// The patch: one shared wave text pin between an audio and an editor object.
 #include "core/patch.h"
 
 namespace corvane::host {
 
 std::unique_ptr<Patch> Patch::create(const ModuleEntryPoints& module, const AudioSettings& settings,
                                      std::string& error) {
+    std::unique_ptr<Patch> patch = make(module, settings, error);
+    if (patch != nullptr) {
+        patch->openEditor();
+    }
+    return patch;
+}
+
+std::unique_ptr<Patch> Patch::make(const ModuleEntryPoints& module, const AudioSettings& settings,
+                                   std::string& error) {
     std::unique_ptr<Patch> patch(new Patch());
     patch->audio_ = AudioSession::create(module, settings, error);
     if (patch->audio_ == nullptr) {
         return nullptr;
     }
-    patch->audioShapePin_ = patch->audio_->pinIndex("shape");
-    if (patch->audioShapePin_ < 0) {
-        error = "the module has no \"shape\" pin";
+    patch->pins_ = ProductPins::find(*patch->audio_);
+    error = patch->pins_.missing(kShapePin);
+    if (!error.empty()) {
         return nullptr;
     }
     patch->editor_ = EditorSession::create(module, error);
     if (patch->editor_ == nullptr) {
         return nullptr;
     }
-    const HostPin& shape = patch->audio_->pins()[static_cast<std::size_t>(patch->audioShapePin_)];
-    patch->editor_->storePinText(kEditorShapePin, shape.text);
-    patch->editor_->setPinListener(patch.get());
-    patch->editor_->open();
     return patch;
 }
 
+void Patch::openEditor() {
+    const HostPin& shape = audio_->pins()[static_cast<std::size_t>(pins_.shape)];
+    editor_->storePinText(kEditorShapePin, shape.text);
+    editor_->setPinListener(this);
+    editor_->open();
+}
+
 Patch::~Patch() {
+    close();
+}
+
+void Patch::close() {
     if (editor_ != nullptr) {
         editor_->close();
+    }
+    if (audio_ != nullptr) {
+        audio_->close();
     }
 }
 
@@ -38,13 +57,18 @@ const std::string& Patch::shapeText() const {
 
 void Patch::setShapeText(std::string text) {
     editor_->storePinText(kEditorShapePin, text);
-    audio_->setText(audioShapePin_, std::move(text));
+    audio_->setText(pins_.shape, std::move(text));
     editor_->notifyPinChanged(kEditorShapePin);
 }
 
 void Patch::editorSetPinText(int32_t pin, const std::string& text) {
-    if (pin == kEditorShapePin) {
-        audio_->setText(audioShapePin_, text);
+    if (pin != kEditorShapePin) {
+        return;
+    }
+    if (route_ != nullptr) {
+        route_->editorSetShape(text);
+    } else {
+        audio_->setText(pins_.shape, text);
     }
 }
 

@@ -21,6 +21,17 @@ struct HostRequest {
     // How many requests of the same object were still being answered when
     // this one arrived: 1 for a request made from inside another's answer.
     int32_t depth = 0;
+
+    // A request as it arrived, not answered yet.
+    static HostRequest arrived(int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
+        HostRequest entry;
+        entry.request = request;
+        entry.a = a;
+        entry.b = b;
+        entry.c = c;
+        entry.d = d;
+        return entry;
+    }
 };
 
 class RequestLog {

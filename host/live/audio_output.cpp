@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "live/allocation_count.h"
+#include "core/allocation_counter.h"
 #include "live/live_engine.h"
 #include "live/sound_system_probe.h"
 
@@ -150,7 +150,7 @@ void AudioOutput::stop() {
 
 int AudioOutput::callback(void* output, void*, unsigned frames, double, RtAudioStreamStatus status,
                           void* self) {
-    markAudioThread();
+    host::countThisThread();
     auto* samples = static_cast<float*>(output);
     const auto* stream = static_cast<const AudioOutput*>(self);
     LiveEngine* engine = stream->engine_.load(std::memory_order_acquire);

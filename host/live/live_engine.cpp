@@ -13,21 +13,18 @@ constexpr double kNanosecondsPerSecond = 1e9;
 constexpr float kSyncHigh = 1.0f;
 constexpr float kSyncLow = -1.0f;
 
-float* bufferOf(host::AudioSession& audio, const char* name) {
-    return audio.signal(audio.pinIndex(name));
-}
-
 }  // namespace
 
-LiveEngine::LiveEngine(host::AudioSession& audio, const EngineSettings& settings)
+LiveEngine::LiveEngine(host::AudioSession& audio, const host::ProductPins& pins,
+                       const EngineSettings& settings)
     : audio_(audio),
       sync_(settings.sync),
       sampleRate_(audio.settings().sampleRate),
       blockSize_(audio.settings().blockSize),
-      shapePin_(audio.pinIndex("shape")),
-      pitchBuffer_(bufferOf(audio, "Pitch")),
-      syncBuffer_(bufferOf(audio, "Sync")),
-      outputBuffer_(bufferOf(audio, "Output")),
+      shapePin_(pins.shape),
+      pitchBuffer_(audio.signal(pins.pitch)),
+      syncBuffer_(audio.signal(pins.sync)),
+      outputBuffer_(audio.signal(pins.output)),
       shapeVariable_(shapePin_ >= 0 ? audio.pins()[static_cast<std::size_t>(shapePin_)].variable
                                     : nullptr),
       voice_(settings.voice) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/audio_session.h"
+#include "core/product_pins.h"
 #include "live/shape_handoff.h"
 #include "live/spsc_ring.h"
 #include "live/voice.h"
@@ -36,7 +37,8 @@ class LiveEngine {
     // The mod wheel raises the module's pitch above the note by up to this.
     static constexpr double kSyncRaiseOctaves = 2.0;
 
-    LiveEngine(host::AudioSession& audio, const EngineSettings& settings);
+    LiveEngine(host::AudioSession& audio, const host::ProductPins& pins,
+               const EngineSettings& settings);
     LiveEngine(const LiveEngine&) = delete;
     LiveEngine& operator=(const LiveEngine&) = delete;
 

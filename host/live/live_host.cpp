@@ -41,18 +41,14 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
     host::AudioSettings audioSettings;
     audioSettings.sampleRate = static_cast<float>(rate);
     audioSettings.blockSize = live->bufferFrames_;
-    live->audio_ = host::AudioSession::create(live->library_->entryPoints(), audioSettings, error);
-    if (live->audio_ == nullptr) {
+    live->patch_ = host::Patch::make(live->library_->entryPoints(), audioSettings, error);
+    if (live->patch_ == nullptr) {
         return nullptr;
     }
-    const int32_t shapePin = live->audio_->pinIndex("shape");
-    if (shapePin < 0 || live->audio_->signal(live->audio_->pinIndex("Pitch")) == nullptr ||
-        live->audio_->signal(live->audio_->pinIndex("Output")) == nullptr) {
-        error = "the module lacks a \"shape\", \"Pitch\" or \"Output\" pin";
-        return nullptr;
-    }
-    if (settings.sync && live->audio_->signal(live->audio_->pinIndex("Sync")) == nullptr) {
-        error = "--sync: the module has no \"Sync\" pin";
+    const host::ProductPins& pins = live->patch_->pins();
+    error = pins.missing(host::kShapePin | host::kPitchPin | host::kOutputPin |
+                         (settings.sync ? host::kSyncPin : 0u));
+    if (!error.empty()) {
         return nullptr;
     }
     EngineSettings engineSettings;
@@ -61,17 +57,12 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
     engineSettings.voice.releaseMs = settings.releaseMs;
     engineSettings.voice.drone = settings.drone;
     engineSettings.sync = settings.sync;
-    live->engine_ = std::make_unique<LiveEngine>(*live->audio_, engineSettings);
+    live->engine_ = std::make_unique<LiveEngine>(live->patch_->audio(), pins, engineSettings);
 
-    live->editor_ = host::EditorSession::create(live->library_->entryPoints(), error);
-    if (live->editor_ == nullptr) {
-        return nullptr;
-    }
-    const host::HostPin& shape = live->audio_->pins()[static_cast<std::size_t>(shapePin)];
-    live->editor_->storePinText(kEditorShapePin, shape.text);
-    live->editor_->setPinListener(live.get());
-    live->editor_->open();
-    if (!settings.preset.empty() && !host::loadPreset(*live->editor_, settings.preset, error)) {
+    live->patch_->setShapeRoute(live.get());
+    live->patch_->openEditor();
+    if (!settings.preset.empty() &&
+        !host::loadPreset(live->patch_->editor(), settings.preset, error)) {
         return nullptr;
     }
 
@@ -88,11 +79,8 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
 LiveHost::~LiveHost() {
     stop();
     midi_.close();
-    if (editor_ != nullptr) {
-        editor_->close();
-    }
-    if (audio_ != nullptr) {
-        audio_->close();
+    if (patch_ != nullptr) {
+        patch_->close();
     }
 }
 
@@ -110,11 +98,9 @@ void LiveHost::sendShape(const std::string& text) {
     engine_->shapes().publish(text);
 }
 
-void LiveHost::editorSetPinText(int32_t pin, const std::string& text) {
-    if (pin == kEditorShapePin) {
-        sendShape(text);
-        report("shape " + text);
-    }
+void LiveHost::editorSetShape(const std::string& text) {
+    sendShape(text);
+    report("shape " + text);
 }
 
 }  // namespace corvane::live

@@ -6,9 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "core/audio_session.h"
-#include "core/editor_session.h"
 #include "core/module_library.h"
+#include "core/patch.h"
 #include "live/audio_output.h"
 #include "live/live_engine.h"
 #include "live/live_options.h"
@@ -16,10 +15,8 @@
 
 namespace corvane::live {
 
-class LiveHost final : private host::EditorPinListener {
+class LiveHost final : private host::ShapeRoute {
   public:
-    static constexpr int32_t kEditorShapePin = 0;
-
     // Null with a one-line reason naming what is missing.
     static std::unique_ptr<LiveHost> create(const LiveSettings& settings, std::string& error);
 
@@ -33,27 +30,26 @@ class LiveHost final : private host::EditorPinListener {
     void stop();
     bool hasStream() const { return output_ != nullptr; }
 
-    host::EditorSession& editor() { return *editor_; }
+    host::EditorSession& editor() { return patch_->editor(); }
     LiveEngine& engine() { return *engine_; }
     const AudioOutput* output() const { return output_.get(); }
     const MidiInput& midi() const { return midi_; }
     double sampleRate() const { return engine_->sampleRate(); }
     int32_t bufferFrames() const { return bufferFrames_; }
 
-    // A text for the "shape" pin from the user-interface thread, as the
-    // panel's request 6 hands it over.
+    // A wave text from the user-interface thread, as the panel's
+    // kEditorRequestSetPinText hands it over.
     void sendShape(const std::string& text);
 
   private:
     LiveHost() = default;
-    void editorSetPinText(int32_t pin, const std::string& text) override;
+    void editorSetShape(const std::string& text) override;
 
     std::unique_ptr<host::ModuleLibrary> library_;
     std::unique_ptr<AudioOutput> output_;  // null when the timer plays
     int32_t bufferFrames_ = 0;
-    std::unique_ptr<host::AudioSession> audio_;
+    std::unique_ptr<host::Patch> patch_;
     std::unique_ptr<LiveEngine> engine_;
-    std::unique_ptr<host::EditorSession> editor_;
     MidiInput midi_;
 };
 

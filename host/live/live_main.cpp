@@ -9,9 +9,9 @@
 
 #include "cli/command_line.h"
 #include "cli/option_values.h"
+#include "core/allocation_counter.h"
 #include "core/editor_directory.h"
 #include "core/program_files.h"
-#include "live/allocation_count.h"
 #include "live/live_host.h"
 #include "live/live_options.h"
 #include "live/live_window.h"
@@ -102,6 +102,6 @@ int main(int argc, char** argv) {
                  std::to_string(meters.worstNanoseconds.load() / 1000) + " load-percent " +
                  std::to_string(100.0f * meters.load.load()));
     liveHost.reset();
-    live::report("allocations-on-audio-thread " + std::to_string(live::audioThreadAllocations()));
+    live::report("allocations-on-audio-thread " + std::to_string(host::countedAllocations()));
     return status;
 }

@@ -14,7 +14,7 @@ class PanelView final : public QWidget {
   public:
     PanelView(host::EditorSession& editor, int scale, QWidget* parent = nullptr);
 
-    // Paints again when the panel asked for it (request 0).
+    // Paints again when the panel asked for it (kEditorRequestRepaint).
     void refreshIfAsked();
     int scale() const { return scale_; }
 
@@ -29,7 +29,8 @@ class PanelView final : public QWidget {
 
   private:
     QPoint panelPoint(const QPointF& position) const;
-    // Holds the pointer while the panel asks for it (requests 18 to 20).
+    // Holds the pointer while the panel asks for it (kEditorRequestCapture to
+    // kEditorRequestIsCaptured).
     void followPointerHold();
     void repaintFace();
 

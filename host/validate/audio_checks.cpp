@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "validate/allocation_meter.h"
+#include "core/allocation_counter.h"
 #include "validate/audio_rig.h"
 #include "validate/check.h"
 #include "validate/hostile_values.h"
+#include "validate/random_lifecycle.h"
 
 namespace corvane::validate {
 namespace {
@@ -46,7 +47,7 @@ class BlockPlayer {
         const int64_t requestsBefore = rig.requestCount();
         int64_t allocations = 0;
         if (countAllocations_) {
-            ArmedAllocations armed;
+            host::AllocationScope armed;
             rig.process(offset, count);
             allocations = armed.allocations();
         } else {
@@ -181,43 +182,27 @@ void checkLifecycle(CheckContext& context) {
     context.tried("make, open, play and close audio objects in random order, up to 64 alive");
     Random& random = context.random();
     BlockPlayer player(context);
-    constexpr std::size_t kMostAlive = 64;
-    std::vector<std::unique_ptr<AudioRig>> alive;
-    const int64_t steps = context.repetitions(6000);
-    for (int64_t step = 0; step < steps && !context.failed(); ++step) {
-        const int64_t roll = random.between(0, 9);
-        if ((roll < 4 && alive.size() < kMostAlive) || alive.empty()) {
-            context.step("make", step);
+    runRandomLifecycle<AudioRig>(
+        context, context.repetitions(6000), "kAudioClose",
+        [&](int64_t step) -> std::unique_ptr<AudioRig> {
             auto rig = std::make_unique<AudioRig>(context.makeModule());
             if (!rig->made()) {
                 context.fail(rig->problem());
-                return;
+                return nullptr;
             }
             if (random.perMille(600)) {
                 context.step("open", step);
                 if (!openRig(context, *rig, randomRate(random))) {
-                    return;
+                    return nullptr;
                 }
             }
-            alive.push_back(std::move(rig));
-        } else if (roll < 8) {
-            const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
-            context.step("close", step);
-            if (alive[which]->close() != 1) {
-                context.fail("opcode 1 did not return 1");
-                return;
-            }
-            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
-        } else {
-            AudioRig& rig = *alive[static_cast<std::size_t>(random.between(0, alive.size() - 1))];
+            return rig;
+        },
+        [&](AudioRig& rig, int64_t step) {
             context.step("process", step);
             const int32_t count = static_cast<int32_t>(random.between(0, 256));
-            if (rig.opened() ? !player.play(rig, 0, count) : (rig.process(0, count), false)) {
-                return;
-            }
-        }
-        context.count();
-    }
+            return rig.opened() ? player.play(rig, 0, count) : (rig.process(0, count), true);
+        });
 }
 
 // One object opened again and again, and objects closed right after open.
@@ -241,7 +226,7 @@ void checkReopen(CheckContext& context) {
         }
         context.step("close", round);
         if (rig.close() != 1) {
-            context.fail("opcode 1 did not return 1");
+            context.fail("kAudioClose did not return 1");
             return;
         }
         context.count();
@@ -430,14 +415,16 @@ struct AudioCloseScenario {
 };
 
 constexpr AudioCloseScenario kAudioCloseScenarios[] = {
-    {"close inside request 22 of the open", kAudioRequestProcessChanged},
-    {"close inside request 14 of the open", kAudioRequestPinCount},
-    {"close inside request 3 of a pin event", kAudioRequestStateValue},
-    {"close inside request 10 of the silence", kAudioRequestSilent},
+    {"close inside kAudioRequestProcessChanged of the open", kAudioRequestProcessChanged},
+    {"close inside kAudioRequestPinCount of the open", kAudioRequestPinCount},
+    {"close inside kAudioRequestStateValue of a pin event", kAudioRequestStateValue},
+    {"close inside kAudioRequestSilent of the silence", kAudioRequestSilent},
 };
 
 void checkCloseInsideCall(CheckContext& context) {
-    context.tried("opcode 1 from inside requests 22, 14, 3 and 10: no request after it");
+    context.tried(
+        "kAudioClose from inside kAudioRequestProcessChanged, kAudioRequestPinCount, "
+        "kAudioRequestStateValue and kAudioRequestSilent: no request after it");
     Random& random = context.random();
     const int64_t rounds = context.repetitions(400);
     for (int64_t round = 0; round < rounds && !context.failed(); ++round) {

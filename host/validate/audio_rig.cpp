@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "validate/allocation_meter.h"
+#include "core/allocation_counter.h"
 
 namespace corvane::validate {
 namespace {
@@ -101,26 +101,13 @@ CorvaneWord AudioRig::close() {
 }
 
 bool AudioRig::findPins() {
-    pins_ = AudioPins{};
-    const struct {
-        const char* name;
-        int32_t* index;
-    } known[] = {
-        {"shape", &pins_.shape}, {"Pitch", &pins_.pitch},   {"Sync", &pins_.sync},
-        {"Mute", &pins_.mute},   {"Output", &pins_.output},
-    };
-    bool complete = true;
-    for (const auto& pin : known) {
-        *pin.index = session_->pinIndex(pin.name);
-        complete = complete && *pin.index >= 0 &&
-                   session_->pins()[static_cast<std::size_t>(*pin.index)].variable != nullptr;
+    pins_ = host::ProductPins::find(*session_, true);
+    if (!pins_.missing(host::kAllProductPins).empty()) {
+        problem_ = "the object does not describe the pins " +
+                   host::ProductPins::names(host::kAllProductPins) + " with variables";
+        return false;
     }
-    if (!complete) {
-        problem_ =
-            "the object does not describe the pins shape, Pitch, Sync, Mute and Output "
-            "with variables";
-    }
-    return complete;
+    return true;
 }
 
 void AudioRig::connect() {
@@ -176,13 +163,13 @@ void AudioRig::requestArrived(host::AudioSession& session, int32_t request) {
 }
 
 bool moduleAllocationsCountable(MakeModuleFunction makeModule) {
-    if (!AllocationMeter::hookLinked) {
+    if (!host::allocationHookLinked()) {
         return false;
     }
     void* made = nullptr;
     int64_t allocations = 0;
     {
-        ArmedAllocations armed;
+        host::AllocationScope armed;
         made = makeModule(0, host::AudioSession::kAudioObjectType, nullptr, kHostValue);
         allocations = armed.allocations();
     }

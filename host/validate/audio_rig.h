@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/audio_session.h"
+#include "core/product_pins.h"
 
 namespace corvane::validate {
 
@@ -40,15 +41,6 @@ class GuardedSignal {
     std::vector<float> storage_;
 };
 
-// The pin indices of the five pins the checks drive; -1 for one not described.
-struct AudioPins {
-    int32_t shape = -1;
-    int32_t pitch = -1;
-    int32_t sync = -1;
-    int32_t mute = -1;
-    int32_t output = -1;
-};
-
 class AudioRig final : private host::AudioRequestObserver {
   public:
     static constexpr int32_t kMaxBlock = 8192;  // samples per process call at most
@@ -69,16 +61,16 @@ class AudioRig final : private host::AudioRequestObserver {
     // False (with problem()) when the object lacks one of the five pins.
     bool open(float sampleRate, int32_t blockSize);
     bool opened() const { return opened_; }
-    CorvaneWord close();  // opcode 1; the record is gone afterwards
+    CorvaneWord close();  // kAudioClose; the record is gone afterwards
 
     void event(int32_t kind, int32_t target, int32_t status);
-    // Stores the text's address in the "shape" variable (null for null) and
+    // Stores the text's address in the wave text pin's variable (null for null) and
     // reports the change.
     void setShape(const std::string* text);
     void setMute(int16_t value);
     CorvaneWord process(int32_t offset, int32_t count);
 
-    const AudioPins& pins() const { return pins_; }
+    const host::ProductPins& pins() const { return pins_; }
     GuardedSignal pitch{kCapacity};
     GuardedSignal sync{kCapacity};
     GuardedSignal output{kCapacity};
@@ -87,7 +79,7 @@ class AudioRig final : private host::AudioRequestObserver {
     ProcessFunction soundingFunction() const { return soundingFunction_; }
     int64_t requestCount() const;
 
-    // The host closes the object (opcode 1) from inside this request;
+    // The host closes the object (kAudioClose) from inside this request;
     // kNeverClose: never. Once the object's outermost call has returned, the
     // record is gone.
     static constexpr int32_t kNeverClose = -1;
@@ -104,7 +96,7 @@ class AudioRig final : private host::AudioRequestObserver {
     std::unique_ptr<host::AudioSession> session_;
     std::string problem_;
     bool opened_ = false;
-    AudioPins pins_;
+    host::ProductPins pins_;
     ProcessFunction soundingFunction_ = nullptr;
     bool closedInside_ = false;
 };

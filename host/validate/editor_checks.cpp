@@ -8,10 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#include "core/scratch_directory.h"
 #include "validate/check.h"
 #include "validate/editor_rig.h"
 #include "validate/hostile_values.h"
-#include "validate/scratch_directory.h"
+#include "validate/random_lifecycle.h"
 
 namespace corvane::validate {
 namespace {
@@ -141,7 +142,7 @@ bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const Edi
 void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps,
                   const char* tried) {
     context.tried(tried);
-    ScratchDirectory directory("editor");
+    host::ScratchDirectory directory("editor");
     Random& random = context.random();
     constexpr int64_t kObjects = 4;
     for (int64_t object = 0; object < kObjects; ++object) {
@@ -168,41 +169,26 @@ void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps
 
 void checkEditorLifecycle(CheckContext& context) {
     context.tried("make, open, paint and close editor objects in random order, up to 64 alive");
-    ScratchDirectory directory("editor-lifecycle");
+    host::ScratchDirectory directory("editor-lifecycle");
     Random& random = context.random();
-    std::vector<std::unique_ptr<EditorRig>> alive;
-    const int64_t steps = context.repetitions(4000);
-    for (int64_t step = 0; step < steps; ++step) {
-        const int64_t roll = random.between(0, 9);
-        if ((roll < 4 && alive.size() < 64) || alive.empty()) {
-            context.step("make", step);
+    runRandomLifecycle<EditorRig>(
+        context, context.repetitions(4000), "kEditorClose",
+        [&](int64_t step) -> std::unique_ptr<EditorRig> {
             auto rig = std::make_unique<EditorRig>(context.makeModule(), random);
             if (!rig->made()) {
                 context.fail(rig->problem());
-                return;
+                return nullptr;
             }
             if (random.perMille(700)) {
                 context.step("open", step);
                 rig->open();
             }
-            alive.push_back(std::move(rig));
-        } else if (roll < 8) {
-            const std::size_t which = static_cast<std::size_t>(random.between(0, alive.size() - 1));
-            context.step("close", step);
-            if (alive[which]->close() != 1) {
-                context.fail("opcode 1 did not return 1");
-                return;
-            }
-            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(which));
-        } else {
-            EditorRig& rig = *alive[static_cast<std::size_t>(random.between(0, alive.size() - 1))];
+            return rig;
+        },
+        [&](EditorRig& rig, int64_t step) {
             context.step("paint", step);
-            if (!paintAndInspect(context, rig, random)) {
-                return;
-            }
-        }
-        context.count();
-    }
+            return paintAndInspect(context, rig, random);
+        });
 }
 
 void checkMouse(CheckContext& context) {
@@ -235,9 +221,9 @@ struct CloseScenario {
 };
 
 constexpr CloseScenario kCloseScenarios[] = {
-    {"close inside request 7 of a pin change", kEditorRequestGetPinText},
-    {"close inside request 6 at the end of a drag", kEditorRequestSetPinText},
-    {"close inside request 20 of a move", kEditorRequestIsCaptured},
+    {"close inside kEditorRequestGetPinText of a pin change", kEditorRequestGetPinText},
+    {"close inside kEditorRequestSetPinText at the end of a drag", kEditorRequestSetPinText},
+    {"close inside kEditorRequestIsCaptured of a move", kEditorRequestIsCaptured},
     {"close inside the tracked menu", EditorRig::kCloseInMenu},
 };
 
@@ -249,9 +235,9 @@ constexpr int32_t kResetAllId = 500;
 
 void checkCloseInsideCall(CheckContext& context) {
     context.tried(
-        "opcode 1 from inside requests 6, 7 and 20 and the tracked menu: no request after it, "
-        "no command run");
-    ScratchDirectory directory("editor-close");
+        "kEditorClose from inside kEditorRequestSetPinText, kEditorRequestGetPinText, "
+        "kEditorRequestIsCaptured and the tracked menu: no request after it, no command run");
+    host::ScratchDirectory directory("editor-close");
     Random& random = context.random();
     const int64_t rounds = context.repetitions(200);
     bool menusSkipped = false;

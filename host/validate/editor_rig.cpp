@@ -7,6 +7,7 @@
 
 #include "core/number_text.h"
 #include "core/patch.h"
+#include "core/wave_pairs.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -19,8 +20,7 @@ namespace {
 
 constexpr uint32_t kPixelMarker = 0xA5C3E1F7u;  // its top byte is never a colour's
 constexpr std::size_t kGuardPixels = 1024;
-constexpr int kPairs = 31;
-constexpr int32_t kShapePin = host::Patch::kEditorShapePin;
+constexpr int32_t kEditorShapePin = host::ProductPins::kEditorShapePin;
 
 struct MenuIds {
     std::vector<int32_t> enabled;
@@ -38,21 +38,18 @@ void collect(const host::MenuCopy& menu, MenuIds& ids) {
 }
 
 bool readPair(const std::string& text, std::size_t& at, std::string& why) {
-    if (at >= text.size() || text[at] != '(') {
-        why = "pair does not start with (";
+    const std::size_t begin = at;
+    host::WavePair pair;
+    if (!host::readWavePair(text, at, pair)) {
+        why = begin < text.size() && text[begin] == '(' ? "pair without one , before its )"
+                                                        : "pair does not start with (";
         return false;
     }
-    const std::size_t comma = text.find(',', at);
-    const std::size_t close = text.find(')', at);
-    if (comma == std::string::npos || close == std::string::npos || comma > close) {
-        why = "pair without , or )";
-        return false;
-    }
+    const std::string written = text.substr(begin, at - begin);
     double x = 0.0;
     double y = 0.0;
-    if (!host::parseDecimal(text.substr(at + 1, comma - at - 1), x) ||
-        !host::parseDecimal(text.substr(comma + 1, close - comma - 1), y)) {
-        why = "pair " + text.substr(at, close - at + 1) + " holds no finite decimal numbers";
+    if (!host::parseDecimal(pair.x, x) || !host::parseDecimal(pair.y, y)) {
+        why = "pair " + written + " holds no finite decimal numbers";
         return false;
     }
     const float position =
@@ -60,10 +57,9 @@ bool readPair(const std::string& text, std::size_t& at, std::string& why) {
     const float level =
         static_cast<float>((5.0 - static_cast<double>(static_cast<float>(y))) * 10.0);
     if (!std::isfinite(position) || !std::isfinite(level)) {
-        why = "pair " + text.substr(at, close - at + 1) + " gives a level that is not finite";
+        why = "pair " + written + " gives a level that is not finite";
         return false;
     }
-    at = close + 1;
     return true;
 }
 
@@ -71,14 +67,14 @@ bool readPair(const std::string& text, std::size_t& at, std::string& why) {
 
 bool isFiniteWaveText(const std::string& text, std::string& why) {
     std::size_t at = 0;
-    for (int pair = 0; pair < kPairs; ++pair) {
+    for (std::size_t pair = 0; pair < host::kWavePairs; ++pair) {
         if (!readPair(text, at, why)) {
             why += " (pair " + std::to_string(pair) + ")";
             return false;
         }
     }
     if (at != text.size()) {
-        why = "text goes on after 31 pairs";
+        why = "text goes on after " + std::to_string(host::kWavePairs) + " pairs";
         return false;
     }
     return true;
@@ -149,7 +145,7 @@ int64_t EditorRig::requestsAfterClose() const {
 }
 
 const std::string& EditorRig::pinText() const {
-    return session_->pinText(kShapePin);
+    return session_->pinText(kEditorShapePin);
 }
 
 void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
@@ -170,9 +166,9 @@ void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
 
 void EditorRig::hostSetsText(const std::string* text) {
     if (text != nullptr) {
-        session_->storePinText(kShapePin, *text);
+        session_->storePinText(kEditorShapePin, *text);
     } else {
-        session_->forgetPinText(kShapePin);
+        session_->forgetPinText(kEditorShapePin);
     }
     textFromEditor_ = false;
     session_->notifyPinChanged(static_cast<int32_t>(random_.between(-2, 6)));

@@ -44,7 +44,7 @@ class EditorRig final : private host::EditorRequestObserver {
     const ViewRecord& view() const;
     void setViewSize(int32_t width, int32_t height);
     void mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra);
-    // The host sets the pin (null for a null answer to request 7) and reports it.
+    // The host sets the pin (null for a null answer to kEditorRequestGetPinText) and reports it.
     void hostSetsText(const std::string* text);
     // Paints into a fresh guarded surface of the given size; false with
     // problem() when the module wrote outside it.
@@ -57,11 +57,11 @@ class EditorRig final : private host::EditorRequestObserver {
 
     // Host behaviour the check varies.
     void setHonourCapture(bool honour);
-    void setEchoInsideSet(bool echo);         // report the change from inside request 6
-    void setWindowAvailable(bool available);  // request 12 ever answers a window
+    void setEchoInsideSet(bool echo);         // report the change inside kEditorRequestSetPinText
+    void setWindowAvailable(bool available);  // kEditorRequestWindow ever answers one
     bool menusOffered() const;                // whether this build's menus can be driven
 
-    // The host closes the object (opcode 1) from inside this request, or
+    // The host closes the object (kEditorClose) from inside this request, or
     // with kCloseInMenu from inside the tracked menu; kNeverClose: never.
     static constexpr int32_t kNeverClose = -1;
     static constexpr int32_t kCloseInMenu = -2;
@@ -89,8 +89,8 @@ class EditorRig final : private host::EditorRequestObserver {
     std::vector<uint32_t> pixels_;
 };
 
-// 31 "(x,y)" pairs back to back, each number finite in decimal and as the
-// single-precision position and level it stands for.
+// host::kWavePairs "(x,y)" pairs back to back, each number finite in
+// decimal and as the single-precision position and level it stands for.
 bool isFiniteWaveText(const std::string& text, std::string& why);
 
 }  // namespace corvane::validate

@@ -9,9 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include "core/scratch_directory.h"
 #include "validate/check.h"
 #include "validate/editor_rig.h"
-#include "validate/scratch_directory.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -63,7 +63,7 @@ bool allSilent(const std::string& text, double tolerance) {
     return true;
 }
 
-bool makeTrouble(CheckContext& context, Trouble trouble, ScratchDirectory& directory) {
+bool makeTrouble(CheckContext& context, Trouble trouble, host::ScratchDirectory& directory) {
     namespace fs = std::filesystem;
     std::error_code error;
     switch (trouble) {
@@ -120,7 +120,7 @@ void runFileCheck(CheckContext& context, Trouble trouble, const char* tried) {
     Random& random = context.random();
     const int64_t rounds = context.repetitions(30);
     for (int64_t round = 0; round < rounds && !context.failed(); ++round) {
-        ScratchDirectory directory("files");
+        host::ScratchDirectory directory("files");
         if (!directory.ready()) {
             context.fail("no temporary directory");
             return;
@@ -264,7 +264,7 @@ void checkHostileEntries(CheckContext& context) {
     for (int64_t round = 0; round < rounds && !context.failed(); ++round) {
         const auto entry = static_cast<Entry>(random.between(0, 3));
         const char* name = kWaveFileNames[random.between(0, 1)];
-        ScratchDirectory directory("entries");
+        host::ScratchDirectory directory("entries");
         if (!directory.ready()) {
             context.fail("no temporary directory");
             return;

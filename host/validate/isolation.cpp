@@ -15,10 +15,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <poll.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "core/child_process.h"
 #endif
 
 namespace corvane::validate {
@@ -195,67 +195,26 @@ ChildResult runIsolated(const Check& check, const ValidateOptions& options, cons
     }
     StepMark* const step = new (shared) StepMark();
     StepMark* const previous = currentStep();
-    int fds[2];
-    if (pipe(fds) != 0) {
-        munmap(shared, sizeof(StepMark));
-        result.line = "FAILED  " + copyName(check.name) + ": no pipe for the child";
-        return result;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        currentStep() = step;
-        const CheckOutcome outcome = runner(check, options);
-        const std::string line = resultLine(check.name, outcome, options.seed) + "\n";
-        ssize_t ignored = ::write(fds[1], line.data(), line.size());
-        (void)ignored;
-        close(fds[1]);
-        // A normal exit, so that a leak checker in the child still reports.
-        std::exit(outcome.passed ? kChildPassed : kChildFailed);
-    }
-    close(fds[1]);
-    if (child < 0) {
-        close(fds[0]);
+    host::ChildProcess child(
+        [&](int output) {
+            currentStep() = step;
+            const CheckOutcome outcome = runner(check, options);
+            const std::string line = resultLine(check.name, outcome, options.seed) + "\n";
+            ssize_t ignored = ::write(output, line.data(), line.size());
+            (void)ignored;
+            return outcome.passed ? kChildPassed : kChildFailed;
+        },
+        host::ChildSettings());
+    if (!child.started()) {
         munmap(shared, sizeof(StepMark));
         result.line = "FAILED  " + copyName(check.name) + ": fork failed";
         return result;
     }
     const double seconds = secondsFor(options);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(seconds));
-    std::string output;
-    bool hung = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            hung = true;
-            break;
-        }
-        pollfd watched{fds[0], POLLIN, 0};
-        const int ready = poll(&watched, 1, static_cast<int>(left.count()));
-        if (ready < 0) {
-            continue;
-        }
-        if (ready == 0) {
-            continue;
-        }
-        char buffer[4096];
-        const ssize_t got = read(fds[0], buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
-        }
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fds[0]);
-    int status = 0;
-    if (hung) {
-        kill(child, SIGKILL);
-    }
-    waitpid(child, &status, 0);
+    const bool hung = !child.waitForOutputEnd(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(seconds)));
+    const host::ChildEnding ending = hung ? child.kill() : child.wait();
+    std::string output = child.output();
     const StepMark last = *step;
     currentStep() = previous;
     munmap(shared, sizeof(StepMark));
@@ -266,16 +225,16 @@ ChildResult runIsolated(const Check& check, const ValidateOptions& options, cons
         char how[kHangRoom];
         describeHang(how, seconds);
         result.line = endLine(check, how, last, options.seed);
-    } else if (WIFSIGNALED(status)) {
-        result.line = endLine(check, std::string("crashed with ") + signalName(WTERMSIG(status)),
-                              last, options.seed);
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == kChildPassed && !output.empty()) {
+    } else if (ending.signal != 0) {
+        result.line = endLine(check, std::string("crashed with ") + signalName(ending.signal), last,
+                              options.seed);
+    } else if (ending.exited && ending.code == kChildPassed && !output.empty()) {
         result.passed = true;
         result.line = output;
-    } else if (WIFEXITED(status) && WEXITSTATUS(status) == kChildFailed && !output.empty()) {
+    } else if (ending.exited && ending.code == kChildFailed && !output.empty()) {
         result.line = output;
     } else {
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = ending.code;
         result.line = endLine(
             check, "ended with exit code " + std::to_string(code) + " (a sanitizer report above?)",
             last, options.seed);

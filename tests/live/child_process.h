@@ -1,63 +1,45 @@
-// A program the tests start and stop by its process id: its standard output
-// read line by line on a thread of its own, its errors kept in a file.
+// The host core's child process as the live tests start their programs:
+// standard error kept in a file, the program run in the test's own
+// directory, and gone with the test should the test be killed.
 #pragma once
 
-#include <sys/types.h>
-
-#include <chrono>
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "core/child_process.h"
 
 namespace corvane::livetest {
 
-using std::chrono::milliseconds;
+using host::milliseconds;
 
-class ChildProcess {
+inline host::ChildSettings childSettings(const std::map<std::string, std::string>& environment,
+                                         const std::string& errorFile,
+                                         const std::string& directory) {
+    host::ChildSettings settings;
+    settings.environment = environment;
+    settings.errorFile = errorFile;
+    settings.directory = directory;
+    settings.endsWithParent = true;
+    return settings;
+}
+
+class ChildProcess : public host::ChildProcess {
   public:
-    // environment: added to this process's own. Standard error goes to
-    // errorFile; the program runs in directory (the test's own).
+    // environment: added to this process's own.
     ChildProcess(const std::vector<std::string>& command,
                  const std::map<std::string, std::string>& environment,
-                 const std::string& errorFile, const std::string& directory);
-    // Stops the program if it still runs: SIGTERM, then SIGKILL.
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    pid_t pid() const { return pid_; }
-
-    // The first output line starting with prefix, waiting up to timeout.
-    std::optional<std::string> waitForLine(const std::string& prefix, milliseconds timeout);
-    // Lines starting with prefix so far.
-    std::vector<std::string> linesStartingWith(const std::string& prefix);
-
-    // SIGTERM, then waits for the exit; SIGKILL after the grace time. The
-    // exit status, or -1 when it had to be killed.
-    int stop(milliseconds grace = milliseconds(5000));
-    bool exited(int& status);  // without waiting
-
-  private:
-    void readOutput(int descriptor);
-
-    pid_t pid_ = -1;
-    std::thread reader_;
-    std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<std::string> lines_;
-    bool reaped_ = false;
-    int status_ = 0;
+                 const std::string& errorFile, const std::string& directory)
+        : host::ChildProcess(command, childSettings(environment, errorFile, directory)) {}
 };
 
 // Runs a program to its end; its exit status (-1 when it could not start or
 // was killed after the timeout).
-int runToEnd(const std::vector<std::string>& command,
-             const std::map<std::string, std::string>& environment, const std::string& errorFile,
-             const std::string& directory, milliseconds timeout = milliseconds(20000));
+inline int runToEnd(const std::vector<std::string>& command,
+                    const std::map<std::string, std::string>& environment,
+                    const std::string& errorFile, const std::string& directory,
+                    milliseconds timeout = milliseconds(20000)) {
+    return host::runToEnd(command, childSettings(environment, errorFile, directory), timeout);
+}
 
 }  // namespace corvane::livetest

@@ -1,6 +1,7 @@
-// A host callback for audio objects that records every request in order with
-// its arguments and answers with configurable values. Recording allocates
-// nothing until its reserved room is used up.
+// A host for audio objects that records every request in order with its
+// arguments and answers with configurable values. The requests reach it
+// through the host core's callback directory, as they reach our hosts'
+// sessions. Recording allocates nothing until its reserved room is used up.
 #pragma once
 
 #include <corvane/audio_host_record.h>
@@ -13,21 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "core/callback_directory.h"
+#include "core/request_log.h"
+#include "support/host_double.h"
+
 namespace corvane::testing {
 
-struct RecordedRequest {
+// The request's arguments as the host core logs them, with the record that
+// made it. The text stays empty: copying it would allocate.
+struct RecordedRequest : host::HostRequest {
     void* record = nullptr;
-    int32_t request = 0;
-    CorvaneWord a = 0;
-    int32_t b = 0;
-    void* c = nullptr;
-    float d = 0.0f;
-    std::array<char, 64> name{};  // request 20: a copy of the text at c
+    std::array<char, 64> name{};  // kAudioRequestCurve: a copy of the text at c
 
     std::string nameText() const { return std::string(name.data()); }
 };
 
-class FakeAudioHost {
+class FakeAudioHost final : public HostDouble {
   public:
     static constexpr std::size_t kReservedRequests = 4096;
     static constexpr int32_t kRequestSlots = 32;
@@ -39,37 +41,19 @@ class FakeAudioHost {
         answers_[kAudioRequestPinCount] = kDefaultPinCount;
     }
     ~FakeAudioHost() {
-        for (Route& route : routes()) {
-            if (route.host == this) {
-                route = Route{};
-            }
+        for (const void* record : attached_) {
+            host::unregisterRecord(record);
         }
     }
-    FakeAudioHost(const FakeAudioHost&) = delete;
-    FakeAudioHost& operator=(const FakeAudioHost&) = delete;
-
-    // The function to hand to makeModule or to an object's constructor.
-    static CorvaneWord callback(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
-                                float d) {
-        for (Route& route : routes()) {
-            if (route.record == record && route.host != nullptr) {
-                return route.host->take(record, request, a, b, c, d);
-            }
-        }
-        return 0;
-    }
-
-    // Requests made with this record's address come to this host from now on.
+    // Requests made with this record's address come to this host from now
+    // on; those of a record no host attached are answered 0.
     void attach(const void* record) {
-        for (Route& route : routes()) {
-            if (route.record == record || route.host == nullptr) {
-                route = Route{record, this};
-                return;
-            }
-        }
+        host::registerRecord(record, *this);
+        attached_.push_back(record);
     }
 
-    // The fixed answer to a request number (0 for all but 14, which answers 5).
+    // The fixed answer to a request number (0 for all but
+    // kAudioRequestPinCount, which answers kDefaultPinCount).
     void setAnswer(int32_t request, CorvaneWord value) {
         if (request >= 0 && request < kRequestSlots) {
             answers_[static_cast<std::size_t>(request)] = value;
@@ -96,23 +80,15 @@ class FakeAudioHost {
     void clear() { requests_.clear(); }
 
   private:
-    struct Route {
-        const void* record = nullptr;
-        FakeAudioHost* host = nullptr;
-    };
-    static std::array<Route, 16>& routes() {
-        static std::array<Route, 16> table;
-        return table;
+    CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c,
+                              float d) override {
+        return take(requestRecord(), request, a, b, c, d);
     }
 
     CorvaneWord take(void* record, int32_t request, CorvaneWord a, int32_t b, void* c, float d) {
         RecordedRequest entry;
+        static_cast<host::HostRequest&>(entry) = host::HostRequest::arrived(request, a, b, c, d);
         entry.record = record;
-        entry.request = request;
-        entry.a = a;
-        entry.b = b;
-        entry.c = c;
-        entry.d = d;
         if (request == kAudioRequestCurve && c != nullptr) {
             const char* text = static_cast<const char*>(c);
             std::size_t length = 0;
@@ -131,6 +107,7 @@ class FakeAudioHost {
 
     std::vector<RecordedRequest> requests_;
     std::array<CorvaneWord, kRequestSlots> answers_{};
+    std::vector<const void*> attached_;
 };
 
 }  // namespace corvane::testing

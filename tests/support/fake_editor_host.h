@@ -1,6 +1,10 @@
 // A host for one editor object at a time: records every request in order,
-// keeps the text of pin 0, holds the pointer between requests 18 and 19, and
-// can report a pin change from inside request 6 as a real host may.
+// keeps the text of pin 0, holds the pointer between kEditorRequestCapture
+// and kEditorRequestRelease, and can report a pin change from inside
+// kEditorRequestSetPinText as a real host may. The requests reach it through
+// the host core's callback directory, as they reach our hosts' sessions: an
+// editor object calls from its constructor on, before its record is known,
+// so the host takes the requests of every record no other host attached.
 #pragma once
 
 #include <corvane/editor_host_record.h>
@@ -10,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/callback_directory.h"
+#include "support/host_double.h"
+
 namespace corvane::testing {
 
 struct HostCall {
@@ -17,18 +24,15 @@ struct HostCall {
     CorvaneWord a;
     int32_t b;
     void* c;
-    std::string text;  // request 6: the text handed over
-    bool cWasNull;     // request 6: whether the text's address was null
+    std::string text;  // kEditorRequestSetPinText: the text handed over
+    bool cWasNull;     // kEditorRequestSetPinText: whether its address was null
 };
 
-class FakeEditorHost {
+class FakeEditorHost final : public HostDouble {
   public:
-    FakeEditorHost() { current() = this; }
-    ~FakeEditorHost() { current() = nullptr; }
-    FakeEditorHost(const FakeEditorHost&) = delete;
-    FakeEditorHost& operator=(const FakeEditorHost&) = delete;
+    FakeEditorHost() : pending_(*this) {}
 
-    static HostCallback callback() { return &FakeEditorHost::answer; }
+    static HostCallback callback() { return &HostDouble::callback; }
 
     // Requests in the order they arrived.
     std::vector<HostCall> calls;
@@ -56,37 +60,30 @@ class FakeEditorHost {
         return texts;
     }
 
-    // Pin 0's text; request 7 answers null while pinTextIsNull is set.
+    // Pin 0's text; kEditorRequestGetPinText answers null while
+    // pinTextIsNull is set.
     std::string pinText;
     bool pinTextIsNull = false;
 
-    // Pointer holding: request 18 holds when honourCapture is set.
+    // Pointer holding: kEditorRequestCapture holds when honourCapture is set.
     bool captured = false;
     bool honourCapture = true;
 
-    // Report the pin change (opcode 7, pin 0) from inside request 6.
+    // Report the pin change (kEditorPinChanged, pin 0) from inside
+    // kEditorRequestSetPinText.
     bool echoPinChange = false;
-    // Runs inside request 6, after the text is stored and before any echo.
+    // Runs inside kEditorRequestSetPinText, after the text is stored and
+    // before any echo.
     std::function<void()> duringSetPinText;
-    // Runs inside request 7, before it answers.
+    // Runs inside kEditorRequestGetPinText, before it answers.
     std::function<void()> duringGetPinText;
     // Answers the requests not handled above (after they are recorded);
     // without it they answer 0.
     std::function<CorvaneWord(int32_t request, CorvaneWord a, void* c)> answerOther;
 
   private:
-    static FakeEditorHost*& current() {
-        static FakeEditorHost* host = nullptr;
-        return host;
-    }
-
-    static CorvaneWord answer(void* record, int32_t request, CorvaneWord a, int32_t b, void* c,
-                              float) {
-        FakeEditorHost* host = current();
-        if (host == nullptr) {
-            return 0;
-        }
-        return host->handle(static_cast<EditorHostRecord*>(record), request, a, b, c);
+    CorvaneWord answerRequest(int32_t request, CorvaneWord a, int32_t b, void* c, float) override {
+        return handle(static_cast<EditorHostRecord*>(requestRecord()), request, a, b, c);
     }
 
     CorvaneWord handle(EditorHostRecord* record, int32_t request, CorvaneWord a, int32_t b,
@@ -129,6 +126,8 @@ class FakeEditorHost {
                 return answerOther ? answerOther(request, a, c) : 0;
         }
     }
+
+    host::PendingTarget pending_;
 };
 
 }  // namespace corvane::testing

@@ -1,5 +1,5 @@
 // The menu side of a fake host: a chain of views outward from the panel's,
-// the window each answers, the screen conversion of request 29, a
+// the window each answers, the screen conversion of kEditorRequestToScreen, a
 // CorvaneWindow that writes down every menu it is asked to track, and a rig
 // that clicks the panel's menu buttons through the portable menus.
 #pragma once
@@ -82,7 +82,8 @@ class RecordingWindow {
     CorvaneWindow record_;
 };
 
-// Answers requests 12, 27 and 29 for a FakeEditorHost while it lives.
+// Answers kEditorRequestWindow, kEditorRequestParentView and
+// kEditorRequestToScreen for a FakeEditorHost while it lives.
 class FakeMenuHost {
   public:
     explicit FakeMenuHost(FakeEditorHost& host) : host_(host) {
@@ -94,10 +95,10 @@ class FakeMenuHost {
     FakeMenuHost(const FakeMenuHost&) = delete;
     FakeMenuHost& operator=(const FakeMenuHost&) = delete;
 
-    std::map<CorvaneWord, CorvaneWord> outerView;  // request 27; 0 when absent
-    std::map<CorvaneWord, CorvaneWord> windowOf;   // request 12; 0 when absent
-    PanelPoint screenOffset{400, 300};             // added by request 29
-    std::vector<PanelPoint> pointsToConvert;       // as request 29 received them
+    std::map<CorvaneWord, CorvaneWord> outerView;  // kEditorRequestParentView; 0 when absent
+    std::map<CorvaneWord, CorvaneWord> windowOf;   // kEditorRequestWindow; 0 when absent
+    PanelPoint screenOffset{400, 300};             // added by kEditorRequestToScreen
+    std::vector<PanelPoint> pointsToConvert;       // as kEditorRequestToScreen received them
 
   private:
     static CorvaneWord lookUp(const std::map<CorvaneWord, CorvaneWord>& table, CorvaneWord key) {

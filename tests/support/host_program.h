@@ -5,19 +5,19 @@
 
 #ifndef _WIN32
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/child_process.h"
 
 namespace corvane::testing {
 
@@ -49,7 +49,10 @@ class HostProgram : public ::testing::Test {
         // The editor's default directory, outside the work directory.
         setenv("XDG_STATE_HOME", (base / "state").c_str(), 1);
     }
-    void TearDown() override { fs::remove_all(base); }
+    void TearDown() override {
+        started_.clear();
+        fs::remove_all(base);
+    }
 
     // Runs the program in the work directory; its output is kept outside it.
     ProgramRun run(const std::string& arguments) const {
@@ -70,46 +73,30 @@ class HostProgram : public ::testing::Test {
         return result;
     }
 
-    // Starts the program in the work directory without a shell, with the
-    // signals a shell may have ignored back at their defaults. Standard
-    // output goes to base/out; standard error to base/err, or to a new
-    // pseudo-terminal whose other side *terminal receives.
+    // Starts the program in the work directory without a shell, as a
+    // user's shell would. Standard output goes to base/out; standard error
+    // to base/err, or to a new pseudo-terminal whose other side *terminal
+    // receives; `environment` ("NAME=value") is added to this process's
+    // own. The test ends it by the process id; the fixture stops what is left.
     pid_t start(const std::vector<std::string>& arguments, const std::string& environment = "",
-                int* terminal = nullptr) const {
+                int* terminal = nullptr) {
         std::vector<std::string> words = {hostProgramPath().string()};
         words.insert(words.end(), arguments.begin(), arguments.end());
-        const std::string out = (base / "out").string();
-        const std::string err = (base / "err").string();
-        const pid_t child =
-            terminal != nullptr ? forkpty(terminal, nullptr, nullptr, nullptr) : fork();
-        if (child != 0) {
-            return child;
+        host::ChildSettings settings;
+        settings.directory = work.string();
+        const std::size_t equals = environment.find('=');
+        if (equals != std::string::npos) {
+            settings.environment[environment.substr(0, equals)] = environment.substr(equals + 1);
         }
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
-            std::signal(signal, SIG_DFL);
-        }
-        if (chdir(work.c_str()) != 0) {
-            _exit(126);
-        }
-        const int input = open(".", O_RDONLY | O_DIRECTORY);
-        dup2(input, STDIN_FILENO);
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        settings.outputFile = (base / "out").string();
+        fs::remove(base / "err");
         if (terminal == nullptr) {
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+            settings.errorFile = (base / "err").string();
         }
-        if (!environment.empty()) {
-            putenv(const_cast<char*>(environment.c_str()));
-        }
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        settings.terminal = terminal;
+        settings.asFromShell = true;
+        started_.push_back(std::make_unique<host::ChildProcess>(words, settings));
+        return started_.back()->pid();
     }
 
     void writeWorkFile(const std::string& name, const std::string& content) const {
@@ -123,6 +110,9 @@ class HostProgram : public ::testing::Test {
 
     fs::path base;
     fs::path work;
+
+  private:
+    std::vector<std::unique_ptr<host::ChildProcess>> started_;
 };
 
 }  // namespace corvane::testing

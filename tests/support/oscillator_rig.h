@@ -89,7 +89,8 @@ class OscillatorRig {
         sendEvent(event);
     }
 
-    // A new "shape" text, and the status change that tells the oscillator.
+    // A new wave text on the shape pin, and the status change that tells the
+    // oscillator.
     void setShape(const std::string& text) {
         shape = text;
         storeAddress(OscillatorModule::kShapePin, shape.c_str());

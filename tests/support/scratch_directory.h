@@ -4,44 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+
+#include "core/scratch_directory.h"
 
 namespace corvane::testing {
 
 class ScratchDirectoryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        previous_ = fs::current_path();
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            fs::path candidate =
-                fs::temp_directory_path() /
-                ("corvane-panel-" + std::to_string(stamp) + "-" + std::to_string(attempt));
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                directory_ = candidate;
-                break;
-            }
-        }
-        ASSERT_FALSE(directory_.empty()) << "no temporary directory";
-        fs::current_path(directory_);
+        scratch_.emplace("panel");
+        ASSERT_TRUE(scratch_->ready()) << "no temporary directory";
     }
 
-    void TearDown() override {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        fs::current_path(previous_, error);
-        if (!directory_.empty()) {
-            fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::add, error);
-            fs::remove_all(directory_, error);
-        }
-    }
+    void TearDown() override { scratch_.reset(); }
 
     // The file's bytes exactly as stored (no line-end translation).
     static std::string readBytes(const char* name) {
@@ -64,12 +44,11 @@ class ScratchDirectoryTest : public ::testing::Test {
     }
 
     const std::filesystem::path& directory() const {
-        return directory_;
+        return scratch_->path();
     }
 
   private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    std::optional<host::ScratchDirectory> scratch_;
 };
 
 }  // namespace corvane::testing

@@ -5,6 +5,7 @@
 
 #include <corvane/portable_surface.h>
 
+#include "core/panel_canvas.h"
 #include "platform/bitmap_font.h"
 #include "platform/drawing_surface.h"
 #include "platform/portable_drawing_surface.h"
@@ -29,16 +30,9 @@
 
 namespace corvane::surface_test {
 
-// Pixels 0x00RRGGBB (the high byte as drawn), top row first.
-struct PixelImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(int32_t x, int32_t y) const {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-};
+// Pixels 0x00RRGGBB (the high byte as drawn), top row first: the host
+// core's picture of a panel.
+using PixelImage = host::PanelImage;
 
 struct SurfaceSetup {
     int32_t width = 150;

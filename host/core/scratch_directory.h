@@ -1,11 +1,11 @@
-// A fresh temporary directory made the current one for a check's lifetime,
+// A fresh temporary directory made the current one for its owner's lifetime,
 // so that the module's relative file names land there.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
-namespace corvane::validate {
+namespace corvane::host {
 
 class ScratchDirectory {
   public:
@@ -24,4 +24,4 @@ class ScratchDirectory {
     std::filesystem::path path_;
 };
 
-}  // namespace corvane::validate
+}  // namespace corvane::host

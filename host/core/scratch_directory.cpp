@@ -1,10 +1,10 @@
 // Temporary current directories for checks that touch files.
-#include "validate/scratch_directory.h"
+#include "core/scratch_directory.h"
 
 #include <chrono>
 #include <system_error>
 
-namespace corvane::validate {
+namespace corvane::host {
 
 ScratchDirectory::ScratchDirectory(const std::string& purpose) {
     namespace fs = std::filesystem;
@@ -12,9 +12,9 @@ ScratchDirectory::ScratchDirectory(const std::string& purpose) {
     previous_ = fs::current_path(error);
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = fs::temp_directory_path(error) /
-                                   ("corvane-validate-" + purpose + "-" + std::to_string(stamp) +
-                                    "-" + std::to_string(attempt));
+        const fs::path candidate =
+            fs::temp_directory_path(error) /
+            ("corvane-" + purpose + "-" + std::to_string(stamp) + "-" + std::to_string(attempt));
         if (fs::create_directory(candidate, error)) {
             path_ = candidate;
             fs::current_path(path_, error);
@@ -36,4 +36,4 @@ ScratchDirectory::~ScratchDirectory() {
     }
 }
 
-}  // namespace corvane::validate
+}  // namespace corvane::host

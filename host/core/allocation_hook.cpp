@@ -1,8 +1,6 @@
 // Replaces the global operator new and delete with malloc-based versions that
-// count while an AllocationScope is alive.
-#include "support/allocation_counter.h"
-
-#include <atomic>
+// count as core/allocation_counter.h says. A module file reaches them only
+// when it does not bind its own (a shared library without a private runtime).
 #include <cstdlib>
 #include <new>
 
@@ -10,24 +8,15 @@
 #include <malloc.h>
 #endif
 
-namespace corvane::testing {
+#include "core/allocation_counter.h"
+
+namespace corvane::host::allocation_hook {
 namespace {
 
-std::atomic<int> armedScopes{0};
-std::atomic<int64_t> allocationCount{0};
-std::atomic<int64_t> deallocationCount{0};
-
-void noteAllocation() {
-    if (armedScopes.load(std::memory_order_relaxed) > 0) {
-        allocationCount.fetch_add(1, std::memory_order_relaxed);
-    }
-}
-
-void noteDeallocation(void* pointer) {
-    if (pointer != nullptr && armedScopes.load(std::memory_order_relaxed) > 0) {
-        deallocationCount.fetch_add(1, std::memory_order_relaxed);
-    }
-}
+const bool linked = [] {
+    markLinked();
+    return true;
+}();
 
 void* allocateOrNull(std::size_t size) {
     noteAllocation();
@@ -86,31 +75,14 @@ void releaseAligned(void* pointer) {
 }
 
 }  // namespace
+}  // namespace corvane::host::allocation_hook
 
-int64_t countedAllocations() {
-    return allocationCount.load();
-}
-int64_t countedDeallocations() {
-    return deallocationCount.load();
-}
-
-AllocationScope::AllocationScope()
-    : allocationsAtStart_(countedAllocations()), deallocationsAtStart_(countedDeallocations()) {
-    armedScopes.fetch_add(1);
-}
-
-AllocationScope::~AllocationScope() {
-    armedScopes.fetch_sub(1);
-}
-
-}  // namespace corvane::testing
-
-using corvane::testing::allocate;
-using corvane::testing::allocateAligned;
-using corvane::testing::allocateAlignedOrNull;
-using corvane::testing::allocateOrNull;
-using corvane::testing::release;
-using corvane::testing::releaseAligned;
+using corvane::host::allocation_hook::allocate;
+using corvane::host::allocation_hook::allocateAligned;
+using corvane::host::allocation_hook::allocateAlignedOrNull;
+using corvane::host::allocation_hook::allocateOrNull;
+using corvane::host::allocation_hook::release;
+using corvane::host::allocation_hook::releaseAligned;
 
 void* operator new(std::size_t size) {
     return allocate(size);
