@@ -1,20 +1,11 @@
-// Option values: numbers in range, wave texts, sizes.
+// corvane-host's option values: the module, wave texts, presets, sizes.
 #include "cli/option_values.h"
-
-#include <sstream>
 
 #include "cli/line_reader.h"
 #include "core/number_text.h"
 
 namespace corvane::host {
 namespace {
-
-// Range ends for messages: "600", "-1", "24000".
-std::string shortNumber(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 bool readWaveFile(const std::string& path, std::string& text, std::string& error) {
     LineReader file;
@@ -25,23 +16,7 @@ bool readWaveFile(const std::string& path, std::string& text, std::string& error
     return true;
 }
 
-// Why a text that failed to scan is no value: "'1e-400' underflows (too close to zero)".
-std::string notAValue(const std::string& text, NumberScan scan, const char* kind) {
-    switch (scan) {
-        case NumberScan::underflows:
-            return quoted(text) + " underflows: it is too close to zero to hold";
-        case NumberScan::overflows:
-            return quoted(text) + " overflows: it is too large to hold";
-        default:
-            return quoted(text) + " is not " + kind;
-    }
-}
-
 }  // namespace
-
-std::string quoted(const std::string& value) {
-    return "'" + value + "'";
-}
 
 bool readModulePath(const ParsedArguments& arguments, std::size_t after,
                     const ProgramContext& context, std::string& path, std::string& error) {
@@ -76,47 +51,7 @@ bool readPresetOption(const ParsedArguments& arguments, std::string& preset, std
     return true;
 }
 
-bool readDecimalOption(const ParsedArguments& arguments, std::string_view name, double low,
-                       bool lowIncluded, double high, double& target, std::string& error) {
-    const std::string* text = arguments.value(name);
-    if (text == nullptr) {
-        return true;
-    }
-    double value = 0.0;
-    const NumberScan scan = scanDecimal(*text, value);
-    if (scan != NumberScan::number) {
-        error = std::string(name) + ": " + notAValue(*text, scan, "a number");
-        return false;
-    }
-    if ((lowIncluded ? value < low : value <= low) || value > high) {
-        error = std::string(name) + ": " + quoted(*text) + " is out of range (" +
-                (lowIncluded ? "" : "above ") + shortNumber(low) + " to " + shortNumber(high) + ")";
-        return false;
-    }
-    target = value;
-    return true;
-}
 
-bool readWholeOption(const ParsedArguments& arguments, std::string_view name, int64_t low,
-                     int64_t high, int32_t& target, std::string& error) {
-    const std::string* text = arguments.value(name);
-    if (text == nullptr) {
-        return true;
-    }
-    int64_t value = 0;
-    const NumberScan scan = scanInteger(*text, value);
-    if (scan != NumberScan::number) {
-        error = std::string(name) + ": " + notAValue(*text, scan, "a whole number");
-        return false;
-    }
-    if (value < low || value > high) {
-        error = std::string(name) + ": " + quoted(*text) + " is out of range (" +
-                std::to_string(low) + " to " + std::to_string(high) + ")";
-        return false;
-    }
-    target = static_cast<int32_t>(value);
-    return true;
-}
 
 bool readWaveOption(const ParsedArguments& arguments, bool& hasWave, std::string& text,
                     std::string& error) {
@@ -159,19 +94,6 @@ bool readSizeOption(const ParsedArguments& arguments, std::string_view name, int
     return true;
 }
 
-OptionInfo editorDirectoryOption() {
-    return {"--editor-dir", "DIR",
-            "the editor's wave files go here (default ${XDG_STATE_HOME:-~/.local/state}/corvane)"};
-}
 
-bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
-                         std::string& error) {
-    const std::string* named = arguments.value("--editor-dir");
-    if (named != nullptr && named->empty()) {
-        error = "--editor-dir: the directory is empty";
-        return false;
-    }
-    return directory.open(named == nullptr ? std::string() : *named, error);
-}
 
 }  // namespace corvane::host

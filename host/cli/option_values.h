@@ -1,22 +1,14 @@
-// Reading and range-checking option values, with messages that name the
-// option and the value.
+// corvane-host's option values: the module, wave texts, presets, sizes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "core/editor_directory.h"
+#include "core/option_values.h"
 
 namespace corvane::host {
-
-// Each leaves the target as it is when the option is absent.
-bool readDecimalOption(const ParsedArguments& arguments, std::string_view name, double low,
-                       bool lowIncluded, double high, double& target, std::string& error);
-bool readWholeOption(const ParsedArguments& arguments, std::string_view name, int64_t low,
-                     int64_t high, int32_t& target, std::string& error);
 
 // --wave TEXT or --wave-file FILE (its first line), not both.
 bool readWaveOption(const ParsedArguments& arguments, bool& hasWave, std::string& text,
@@ -34,13 +26,5 @@ bool readModulePath(const ParsedArguments& arguments, std::size_t after,
 
 // --preset NAME: not empty, and not with --wave or --wave-file.
 bool readPresetOption(const ParsedArguments& arguments, std::string& preset, std::string& error);
-
-// --editor-dir DIR, the option of every command that makes the editor.
-OptionInfo editorDirectoryOption();
-// Opens the directory it names, or the default one.
-bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
-                         std::string& error);
-
-std::string quoted(const std::string& value);
 
 }  // namespace corvane::host

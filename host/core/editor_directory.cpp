@@ -130,4 +130,19 @@ std::string fromStartingDirectory(const std::string& path) {
     return startingDirectory + "/" + path;
 }
 
+OptionInfo editorDirectoryOption() {
+    return {"--editor-dir", "DIR",
+            "the editor's wave files go here (default ${XDG_STATE_HOME:-~/.local/state}/corvane)"};
+}
+
+bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
+                         std::string& error) {
+    const std::string* named = arguments.value("--editor-dir");
+    if (named != nullptr && named->empty()) {
+        error = "--editor-dir: the directory is empty";
+        return false;
+    }
+    return directory.open(named == nullptr ? std::string() : *named, error);
+}
+
 }  // namespace corvane::host

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "core/command_line.h"
+
 namespace corvane::host {
 
 class EditorDirectory {
@@ -33,6 +35,12 @@ class EditorDirectory {
     int descriptor_ = -1;
     std::string path_;
 };
+
+// --editor-dir DIR, the option of every command that makes the editor.
+OptionInfo editorDirectoryOption();
+// Opens the directory it names, or the default one.
+bool readEditorDirectory(const ParsedArguments& arguments, EditorDirectory& directory,
+                         std::string& error);
 
 // "${XDG_STATE_HOME:-$HOME/.local/state}/corvane"; empty when neither
 // variable names an absolute directory.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/option_values.h"
+#include "core/command_line.h"
+#include "core/option_values.h"
 #include "core/allocation_counter.h"
 #include "core/editor_directory.h"
 #include "core/program_files.h"

@@ -3,7 +3,8 @@
 
 #include <initializer_list>
 
-#include "cli/option_values.h"
+#include "core/editor_directory.h"
+#include "core/option_values.h"
 
 namespace corvane::live {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "core/command_line.h"
 #include "core/program_files.h"
 #include "validate/validator.h"
 

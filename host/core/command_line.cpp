@@ -1,5 +1,5 @@
 // Table-driven argument splitting for corvane-host's commands.
-#include "cli/command_line.h"
+#include "core/command_line.h"
 
 #include <algorithm>
 
