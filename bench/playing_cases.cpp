@@ -142,8 +142,7 @@ void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
                          for (int32_t block = 0; block < kBlocksPerRun; ++block) {
                              const float increment = platformPitchIncrement(
                                  floor->pitches[floor->next], 1.0f / kBenchSampleRate);
-                             phaseFloor(floor->phase, increment, floor->out.data(),
-                                        kPlayingBlock);
+                             phaseFloor(floor->phase, increment, floor->out.data(), kPlayingBlock);
                              floor->next = (floor->next + 1) % floor->pitches.size();
                              escape(floor->out.data());
                          }

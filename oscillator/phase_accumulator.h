@@ -198,17 +198,20 @@ class PhaseSteps {
 
 // The phase sample after sample. kHalfCycleOrLess: the increment is half a
 // cycle or less, so wraps are done in floats; otherwise every wrap takes the
-// full step. kRuns: runs are tried, and a loop may play a run's groups itself
-// (runGroups, runNext, runStride, tookRun), one addition a group.
+// full step. kRuns: runs are tried.
+//
+// nextFour and next hand out phases and find runs themselves. A loop may
+// instead go stretch by stretch: startRun, the run's groups played by the
+// loop itself (runNext, runStride, tookRun), one addition a group, then
+// stepFour; the run after a stretch is then looked for only when the loop
+// goes on.
 template <bool kHalfCycleOrLess, bool kRunsTried>
 class PhaseAccumulator {
   public:
     static constexpr bool kRuns = kRunsTried;
 
     PhaseAccumulator(const PhaseSteps& steps, float phase)
-        : steps_(steps), increment_(steps.increment()), phase_(phase) {
-        startRun();
-    }
+        : steps_(steps), increment_(steps.increment()), phase_(phase) {}
 
     // The phase after the steps taken so far.
     float phase() {
@@ -226,13 +229,9 @@ class PhaseAccumulator {
             runLast_ = values;
             return values;
         }
-        settle();
-        const float first = step(phase_);
-        const float second = step(first);
-        const float third = step(second);
-        phase_ = step(third);
+        const Float4 values = stepFour();
         startRun();
-        return Float4::of(first, second, third, phase_);
+        return values;
     }
 
     // One step; with restart, the phase is set to 0 instead.
@@ -242,13 +241,45 @@ class PhaseAccumulator {
         return phase_;
     }
 
-    // The groups of four left in the current run (0 without runs), the next
-    // of them and what each adds.
-    int32_t runGroups() const { return kRuns ? runGroups_ : 0; }
+    // Four steps one after another, from the end of any run.
+    Float4 stepFour() {
+        settle();
+        const float first = step(phase_);
+        const float second = step(first);
+        const float third = step(second);
+        phase_ = step(third);
+        return Float4::of(first, second, third, phase_);
+    }
+
+    // Starts a run from the phase so far when its binade is long enough, has
+    // no tie and holds at least one more group of four steps below its top;
+    // returns its groups (0: no run).
+    int32_t startRun() {
+        if (!kRuns) {
+            return 0;
+        }
+        settle();
+        float stepInBinade;
+        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
+        if (groups == 0) {
+            return 0;
+        }
+        const Float4 step = Float4::all(stepInBinade);
+        runStart_ = phase_;
+        runGroupStep_ = 4.0f * stepInBinade;
+        runTaken_ = 0;
+        runLast_ = Float4::all(phase_);
+        runNext_ = Float4::all(phase_) + Float4::of(1.0f, 2.0f, 3.0f, 4.0f) * step;
+        runStride_ = Float4::all(4.0f) * step;
+        runGroups_ = groups;
+        inRun_ = true;
+        return groups;
+    }
+    // The next group of the run, and what each group adds.
     Float4 runNext() const { return runNext_; }
     Float4 runStride() const { return runStride_; }
-    // After a loop played groups of the run itself (at most runGroups()):
-    // last, the last of them, and next, the group after it.
+    // After a loop played groups of the run itself (at most what is left of
+    // it): last, the last of them, and next, the group after it.
     void tookRun(int32_t groups, Float4 last, Float4 next) {
         if (kRuns && groups > 0) {
             runGroups_ -= groups;
@@ -260,28 +291,6 @@ class PhaseAccumulator {
 
   private:
     float step(float phase) const { return stepPhase<kHalfCycleOrLess>(phase, increment_); }
-
-    // Starts a run from phase_ when its binade is long enough, has no tie and
-    // holds at least one more group of four steps below its top.
-    void startRun() {
-        if (!kRuns) {
-            return;
-        }
-        float stepInBinade;
-        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
-        if (groups == 0) {
-            return;
-        }
-        const Float4 step = Float4::all(stepInBinade);
-        runStart_ = phase_;
-        runGroupStep_ = 4.0f * stepInBinade;
-        runTaken_ = 0;
-        runLast_ = Float4::all(phase_);
-        runNext_ = Float4::all(phase_) + Float4::of(1.0f, 2.0f, 3.0f, 4.0f) * step;
-        runStride_ = Float4::all(4.0f) * step;
-        runGroups_ = groups;
-        inRun_ = true;
-    }
 
     // Ends a run: phase_ becomes its last phase. The run's phases are exact,
     // so the last one handed out is the phase itself, with no arithmetic
@@ -306,9 +315,9 @@ class PhaseAccumulator {
 
     bool inRun_ = false;
     int32_t runGroups_ = 0;
-    int32_t runTaken_ = 0;     // groups of the run handed out
-    float runStart_ = 0.0f;      // the phase the run started from
-    float runGroupStep_ = 0.0f;  // what each group of the run adds
+    int32_t runTaken_ = 0;               // groups of the run handed out
+    float runStart_ = 0.0f;              // the phase the run started from
+    float runGroupStep_ = 0.0f;          // what each group of the run adds
     Float4 runLast_ = Float4::zero();    // lane 3: the run's phase so far
     Float4 runNext_ = Float4::zero();    // the next four phases of the run
     Float4 runStride_ = Float4::zero();  // four steps

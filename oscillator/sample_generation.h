@@ -188,7 +188,7 @@ struct EdgeTests {
         anySigned = anySigned || std::signbit(sync.samples[n]);
     }
     SyncActivity activity() const {
-        return anyEdge ? SyncActivity::kRestarting
+        return anyEdge     ? SyncActivity::kRestarting
                : anySigned ? SyncActivity::kBelowZero
                            : SyncActivity::kQuiet;
     }
@@ -234,7 +234,8 @@ float playGroups(Reader reader, const PhaseSteps& steps, float phase, SyncInput 
     };
     while (n < whole) {
         const int32_t left = (whole - n) / kWidth;
-        const int32_t groups = phases.runGroups() < left ? phases.runGroups() : left;
+        const int32_t run = phases.startRun();
+        const int32_t groups = run < left ? run : left;
         if (groups > 0) {
             readPending();
             // The run's groups, as long as the sync input stays quiet.
@@ -265,15 +266,15 @@ float playGroups(Reader reader, const PhaseSteps& steps, float phase, SyncInput 
                 }
                 group = Float4::load(stepped);
             } else {
-                group = phases.nextFour();
+                group = phases.stepFour();
             }
         } else {
             if (!watch.quietGroup(sync, n)) {
                 readPending();
-                return playWithEdgeTests<Accumulator>(reader, steps, phases.phase(), sync, out,
-                                                      n, activity);
+                return playWithEdgeTests<Accumulator>(reader, steps, phases.phase(), sync, out, n,
+                                                      activity);
             }
-            group = phases.nextFour();
+            group = phases.stepFour();
         }
         if (RegisterTuning::kDeferStepsAfterRuns || !Accumulator::kRuns) {
             readPending();

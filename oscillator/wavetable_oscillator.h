@@ -156,8 +156,8 @@ void WavetableOscillator::play(const Reader& reader, const PhaseSteps& steps, co
                                                            &activity);
     };
     const auto withEdgeTests = [&](auto type) {
-        return playWithEdgeTests<typename decltype(type)::Type>(reader, steps, phase_, input, out, 0,
-                                                        &activity);
+        return playWithEdgeTests<typename decltype(type)::Type>(reader, steps, phase_, input, out,
+                                                                0, &activity);
     };
     if (!withEdges) {
         phase_ = withAccumulatorType(steps, quiet);
