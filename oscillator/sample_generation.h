@@ -4,9 +4,11 @@
 // process call takes it in whole.
 //
 // One loop, playGroups, with two policies: how it watches the sync input
-// (NoEdgesYet or EdgeTests) and how its reader fetches entries (Fetch). Where
-// the phase runs, a run's groups need no phase arithmetic beyond one addition
-// each.
+// (NoEdgesYet or EdgeTests) and how its reader fetches entries (Fetch). It
+// goes stretch by stretch: the groups of a run, which need no phase
+// arithmetic beyond one addition each, then one group stepped one step after
+// another. The loops' forms that suit the 32-bit build's fewer registers are
+// named by RegisterTuning (four_lanes.h).
 #pragma once
 
 #include <array>
@@ -147,7 +149,10 @@ struct SyncInput {
 };
 
 // Sync policies. Edges need a sample below 0: where no sign bit is set, there
-// is none. The usual sync input is unconnected and 0.
+// is none. The usual sync input is unconnected and 0. Each policy's
+// stopsAt(sync, n) is nonzero where the group from n does not play on as the
+// phase goes: a lane with a sign bit for NoEdgesYet, a lane with a rising
+// edge for EdgeTests.
 
 // No sync sample below 0 so far, so no edge to test for: the first group
 // with a sign bit hands the rest of the block to EdgeTests.
@@ -155,8 +160,7 @@ struct NoEdgesYet {
     static constexpr bool kTestsEdges = false;
 
     NoEdgesYet(const SyncInput&, int32_t) {}
-    // Whether the group from n plays without edge tests.
-    bool quietGroup(const SyncInput& sync, int32_t n) const { return sync.signBits(n) == 0; }
+    int stopsAt(const SyncInput& sync, int32_t n) const { return sync.signBits(n); }
 };
 
 // Each group with a sample below 0 in it or just before it is tested for
@@ -167,11 +171,9 @@ struct EdgeTests {
 
     EdgeTests(const SyncInput& sync, int32_t from)
         : beforeSigned(std::signbit(sync.before(from))), anySigned(beforeSigned) {}
-    bool quietGroup(const SyncInput& sync, int32_t n) const {
-        return !beforeSigned && sync.signBits(n) == 0;
-    }
-    // The rising edges of the group from n, a bit a lane.
-    int edgesAt(const SyncInput& sync, int32_t n) {
+    // The rising edges of the group from n, a bit a lane; called once for
+    // each group, in order.
+    int stopsAt(const SyncInput& sync, int32_t n) {
         const Float4 now = Float4::loadUnaligned(sync.samples + n);
         const int signs = now.signBits();
         int edges = 0;
@@ -236,14 +238,19 @@ float playGroups(Reader reader, const PhaseSteps& steps, float phase, SyncInput 
         const int32_t left = (whole - n) / kWidth;
         const int32_t run = phases.startRun();
         const int32_t groups = run < left ? run : left;
+        int stops = 0;
+        int32_t group = 0;
         if (groups > 0) {
             readPending();
-            // The run's groups, as long as the sync input stays quiet.
+            // The run's groups, up to the first that stops.
             Float4 values = phases.runNext();
             const Float4 stride = phases.runStride();
             Float4 last = values;
-            int32_t group = 0;
-            for (; group < groups && watch.quietGroup(sync, n); ++group) {
+            for (; group < groups; ++group) {
+                stops = watch.stopsAt(sync, n);
+                if (stops != 0) {
+                    break;
+                }
                 reader.template readFour<kFetch>(values, out + n);
                 n += kWidth;
                 last = values;
@@ -254,34 +261,31 @@ float playGroups(Reader reader, const PhaseSteps& steps, float phase, SyncInput 
                 break;
             }
         }
-        Float4 group;
-        if constexpr (Sync::kTestsEdges) {
-            const int edges = watch.edgesAt(sync, n);
-            if (edges != 0) {
-                // A restart at each edge: the phases step by step, the read
-                // four at a time as elsewhere.
-                alignas(16) float stepped[kWidth];
-                for (int lane = 0; lane < kWidth; ++lane) {
-                    stepped[lane] = phases.next(((edges >> lane) & 1) != 0);
-                }
-                group = Float4::load(stepped);
-            } else {
-                group = phases.stepFour();
+        if (group == groups) {
+            stops = watch.stopsAt(sync, n);
+        }
+        Float4 groupPhases;
+        if (stops == 0) {
+            groupPhases = phases.stepFour();
+        } else if constexpr (Sync::kTestsEdges) {
+            // A restart at each edge: the phases step by step, the read four
+            // at a time as elsewhere.
+            alignas(16) float stepped[kWidth];
+            for (int lane = 0; lane < kWidth; ++lane) {
+                stepped[lane] = phases.next(((stops >> lane) & 1) != 0);
             }
+            groupPhases = Float4::load(stepped);
         } else {
-            if (!watch.quietGroup(sync, n)) {
-                readPending();
-                return playWithEdgeTests<Accumulator>(reader, steps, phases.phase(), sync, out, n,
-                                                      activity);
-            }
-            group = phases.stepFour();
+            readPending();
+            return playWithEdgeTests<Accumulator>(reader, steps, phases.phase(), sync, out, n,
+                                                  activity);
         }
         if (RegisterTuning::kDeferStepsAfterRuns || !Accumulator::kRuns) {
             readPending();
-            pending = group;
+            pending = groupPhases;
             pendingOut = out + n;
         } else {
-            reader.template readFour<kFetch>(group, out + n);
+            reader.template readFour<kFetch>(groupPhases, out + n);
         }
         n += kWidth;
     }
