@@ -74,7 +74,7 @@ class WavetableOscillator {
     // Samples played from the compact table of a newly picked table before
     // the played table takes it: a pitch that moves back and forth across a
     // boundary refills seldom, and one that stays pays less for the wait
-    // than the refill costs (about 150 ns).
+    // than the refill costs.
     static constexpr int32_t kSamplesBeforeRefill = 512;
 
   private:
