@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_oscillator.h"
+#include "oscillator/pitch_increment.h"
 #include "panel/menus/preset_waves.h"
 
 namespace corvane::bench {
@@ -123,23 +124,26 @@ void addSyncCases(std::vector<BenchCase>& cases, const std::string& preset) {
     }
 }
 
-// One pitch per block, cycling through the list run after run.
+// One pitch per block, cycling through the list run after run. The floor
+// pays for each block's new pitch what any oscillator pays: its increment
+// from the platform's exp2 in double precision.
 void addPitchCase(std::vector<BenchCase>& cases, const std::string& label,
                   const std::vector<float>& pitches, const std::string& preset) {
     struct FloorState {
-        std::vector<float> increments;
+        std::vector<float> pitches;
         std::size_t next = 0;
         float phase = 0.0f;
         std::vector<float> out = std::vector<float>(kPlayingBlock);
     };
     auto floor = std::make_shared<FloorState>();
-    floor->increments = incrementsAt(pitches);
+    floor->pitches = pitches;
     const std::string floorCase = pitchFloorName(label);
     cases.push_back({floorCase, kSamplesPerRun, [floor] {
                          for (int32_t block = 0; block < kBlocksPerRun; ++block) {
-                             phaseFloor(floor->phase, floor->increments[floor->next],
-                                        floor->out.data(), kPlayingBlock);
-                             floor->next = (floor->next + 1) % floor->increments.size();
+                             const float increment = platformPitchIncrement(
+                                 floor->pitches[floor->next], 1.0f / kBenchSampleRate);
+                             phaseFloor(floor->phase, increment, floor->out.data(), kPlayingBlock);
+                             floor->next = (floor->next + 1) % floor->pitches.size();
                              escape(floor->out.data());
                          }
                      }});

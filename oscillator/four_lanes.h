@@ -6,14 +6,31 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace corvane {
 
 inline constexpr int32_t kWidth = 4;  // lanes of a Float4
 
-// The 64-bit build has sixteen vector registers, the 32-bit build eight: a
-// loop may take another form where fewer are at hand.
-inline constexpr bool kSixteenVectorRegisters = sizeof(void*) == 8;
+// How the loops suit the vector registers at hand: sixteen on the 64-bit
+// build, eight on the 32-bit build, where fewer values stay in registers.
+struct SixteenRegisters {
+    // The phase after a run from its last group, held in a register through
+    // the run, rather than from the count of its groups.
+    static constexpr bool kRunEndFromLastGroup = true;
+    // A new pitch's steps go to the block straight from where they were
+    // worked out, rather than loaded back from the object.
+    static constexpr bool kStepsStraightFromPitch = true;
+    // The group stepped after a run is read once the next group's phases
+    // are worked out (as the groups of a block without runs are).
+    static constexpr bool kDeferStepsAfterRuns = true;
+};
+struct EightRegisters {
+    static constexpr bool kRunEndFromLastGroup = false;
+    static constexpr bool kStepsStraightFromPitch = false;
+    static constexpr bool kDeferStepsAfterRuns = false;
+};
+using RegisterTuning = std::conditional_t<sizeof(void*) == 8, SixteenRegisters, EightRegisters>;
 
 class Float4;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "sample_generation.h"
 #include "wave/saturating_cast.h"
 
 namespace corvane {

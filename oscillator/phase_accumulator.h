@@ -196,47 +196,22 @@ class PhaseSteps {
     Kind kind_;
 };
 
-// A run from a phase: its whole groups of four steps within the phase's
-// binade (none where no run starts), the phases of its first group and what
-// each group adds.
-class PhaseRun {
-  public:
-    PhaseRun(const PhaseSteps& steps, float phase) : phase_(phase) {
-        float stepInBinade;
-        groups_ = static_cast<int32_t>(steps.runSteps(phase, stepInBinade) / kWidth);
-        const Float4 step = Float4::all(stepInBinade);
-        first_ = Float4::all(phase) + Float4::of(1.0f, 2.0f, 3.0f, 4.0f) * step;
-        stride_ = Float4::all(4.0f) * step;
-        groupStep_ = 4.0f * stepInBinade;
-    }
-
-    int32_t groups() const { return groups_; }
-    Float4 first() const { return first_; }
-    Float4 stride() const { return stride_; }
-    // The phase after the first groups of the run (at most groups()): the
-    // product is a multiple of the binade's spacing below its top, so it and
-    // the sum are exact.
-    float phaseAfter(int32_t groups) const {
-        return groups == 0 ? phase_ : phase_ + static_cast<float>(groups) * groupStep_;
-    }
-
-  private:
-    int32_t groups_;
-    float phase_;
-    float groupStep_;
-    Float4 first_;
-    Float4 stride_;
-};
-
-// kHalfCycleOrLess: the increment is half a cycle or less, so wraps are done
-// in floats; otherwise every wrap takes the full step. kRuns: runs are tried.
-template <bool kHalfCycleOrLess, bool kRuns>
+// The phase sample after sample. kHalfCycleOrLess: the increment is half a
+// cycle or less, so wraps are done in floats; otherwise every wrap takes the
+// full step. kRuns: runs are tried.
+//
+// nextFour and next hand out phases and find runs themselves. A loop may
+// instead go stretch by stretch: startRun, the run's groups played by the
+// loop itself (runNext, runStride, tookRun), one addition a group, then
+// stepFour; the run after a stretch is then looked for only when the loop
+// goes on.
+template <bool kHalfCycleOrLess, bool kRunsTried>
 class PhaseAccumulator {
   public:
+    static constexpr bool kRuns = kRunsTried;
+
     PhaseAccumulator(const PhaseSteps& steps, float phase)
-        : steps_(steps), increment_(steps.increment()), phase_(phase) {
-        startRun();
-    }
+        : steps_(steps), increment_(steps.increment()), phase_(phase) {}
 
     // The phase after the steps taken so far.
     float phase() {
@@ -248,18 +223,15 @@ class PhaseAccumulator {
     Float4 nextFour() {
         if (kRuns && runGroups_ > 0) {
             --runGroups_;
+            ++runTaken_;
             const Float4 values = runNext_;
             runNext_ = values + runStride_;
             runLast_ = values;
             return values;
         }
-        settle();
-        const float first = step(phase_);
-        const float second = step(first);
-        const float third = step(second);
-        phase_ = step(third);
+        const Float4 values = stepFour();
         startRun();
-        return Float4::of(first, second, third, phase_);
+        return values;
     }
 
     // One step; with restart, the phase is set to 0 instead.
@@ -269,32 +241,69 @@ class PhaseAccumulator {
         return phase_;
     }
 
+    // Four steps one after another, from the end of any run.
+    Float4 stepFour() {
+        settle();
+        const float first = step(phase_);
+        const float second = step(first);
+        const float third = step(second);
+        phase_ = step(third);
+        return Float4::of(first, second, third, phase_);
+    }
+
+    // Starts a run from the phase so far when its binade is long enough, has
+    // no tie and holds at least one more group of four steps below its top;
+    // returns its groups (0: no run).
+    int32_t startRun() {
+        if (!kRuns) {
+            return 0;
+        }
+        settle();
+        float stepInBinade;
+        const auto groups = static_cast<int32_t>(steps_.runSteps(phase_, stepInBinade) / kWidth);
+        if (groups == 0) {
+            return 0;
+        }
+        const Float4 step = Float4::all(stepInBinade);
+        runStart_ = phase_;
+        runGroupStep_ = 4.0f * stepInBinade;
+        runTaken_ = 0;
+        runLast_ = Float4::all(phase_);
+        runNext_ = Float4::all(phase_) + Float4::of(1.0f, 2.0f, 3.0f, 4.0f) * step;
+        runStride_ = Float4::all(4.0f) * step;
+        runGroups_ = groups;
+        inRun_ = true;
+        return groups;
+    }
+    // The next group of the run, and what each group adds.
+    Float4 runNext() const { return runNext_; }
+    Float4 runStride() const { return runStride_; }
+    // After a loop played groups of the run itself (at most what is left of
+    // it): last, the last of them, and next, the group after it.
+    void tookRun(int32_t groups, Float4 last, Float4 next) {
+        if (kRuns && groups > 0) {
+            runGroups_ -= groups;
+            runTaken_ += groups;
+            runLast_ = last;
+            runNext_ = next;
+        }
+    }
+
   private:
     float step(float phase) const { return stepPhase<kHalfCycleOrLess>(phase, increment_); }
 
-    // Starts a run from phase_ when its binade is long enough, has no tie and
-    // holds at least one more group of four steps below its top.
-    void startRun() {
-        if (!kRuns) {
-            return;
-        }
-        const PhaseRun run(steps_, phase_);
-        if (run.groups() == 0) {
-            return;
-        }
-        runLast_ = Float4::all(phase_);
-        runNext_ = run.first();
-        runStride_ = run.stride();
-        runGroups_ = run.groups();
-        inRun_ = true;
-    }
-
     // Ends a run: phase_ becomes its last phase. The run's phases are exact,
     // so the last one handed out is the phase itself, with no arithmetic
-    // between the run's end and the next step.
+    // between the run's end and the next step. So is the phase after the
+    // first groups of the run: the product is a multiple of the binade's
+    // spacing below its top, so it and the sum are exact.
     void settle() {
         if (kRuns && inRun_) {
-            phase_ = runLast_.lane3();
+            if constexpr (RegisterTuning::kRunEndFromLastGroup) {
+                phase_ = runLast_.lane3();
+            } else if (runTaken_ > 0) {
+                phase_ = runStart_ + static_cast<float>(runTaken_) * runGroupStep_;
+            }
             runGroups_ = 0;
             inRun_ = false;
         }
@@ -306,23 +315,41 @@ class PhaseAccumulator {
 
     bool inRun_ = false;
     int32_t runGroups_ = 0;
+    int32_t runTaken_ = 0;               // groups of the run handed out
+    float runStart_ = 0.0f;              // the phase the run started from
+    float runGroupStep_ = 0.0f;          // what each group of the run adds
     Float4 runLast_ = Float4::zero();    // lane 3: the run's phase so far
     Float4 runNext_ = Float4::zero();    // the next four phases of the run
     Float4 runStride_ = Float4::zero();  // four steps
 };
 
-// Calls use with the accumulator that suits the increment, from phase.
+// Names an accumulator type, for a call that makes its own.
+template <typename Accumulator>
+struct AccumulatorType {
+    using Type = Accumulator;
+};
+
+// Calls use with the AccumulatorType of the accumulator that suits the
+// increment.
 template <typename Use>
-auto withAccumulator(const PhaseSteps& steps, float phase, Use&& use) {
+auto withAccumulatorType(const PhaseSteps& steps, Use&& use) {
     switch (steps.kind()) {
         case PhaseSteps::Kind::kRuns:
-            return use(PhaseAccumulator<true, true>(steps, phase));
+            return use(AccumulatorType<PhaseAccumulator<true, true>>{});
         case PhaseSteps::Kind::kSteps:
-            return use(PhaseAccumulator<true, false>(steps, phase));
+            return use(AccumulatorType<PhaseAccumulator<true, false>>{});
         case PhaseSteps::Kind::kFullSteps:
             break;
     }
-    return use(PhaseAccumulator<false, false>(steps, phase));
+    return use(AccumulatorType<PhaseAccumulator<false, false>>{});
+}
+
+// Calls use with the accumulator that suits the increment, from phase.
+template <typename Use>
+auto withAccumulator(const PhaseSteps& steps, float phase, Use&& use) {
+    return withAccumulatorType(steps, [&steps, phase, &use](auto type) {
+        return use(typename decltype(type)::Type(steps, phase));
+    });
 }
 
 }  // namespace corvane

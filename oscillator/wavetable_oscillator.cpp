@@ -1,4 +1,4 @@
-// The oscillator's set-up and its tables; the render is in sample_generation.h.
+// The oscillator's set-up and its tables; the render is inline in wavetable_oscillator.h.
 #include "wavetable_oscillator.h"
 
 #include <cmath>

@@ -1,12 +1,17 @@
 // A wavetable oscillator of 31 harmonics: six band-limited tables, a phase
-// that rising sync edges restart, and a render over plain buffers.
+// that rising sync edges restart, and a render over plain buffers. The render
+// is defined below the class, inline, for the process call to take in whole;
+// set-up and tables are in wavetable_oscillator.cpp.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "phase_accumulator.h"
+#include "pitch_increment.h"
+#include "sample_generation.h"
 #include "wavetables.h"
 
 namespace corvane {
@@ -17,12 +22,20 @@ struct WavetableParameters {
     float pitch = 0.5f;
 };
 
-// What the sync input did in a block: it picks the loop of the next one.
-enum class SyncActivity : uint8_t {
-    kQuiet,       // no sample below 0
-    kBelowZero,   // samples below 0, no rising edge
-    kRestarting,  // rising edges
-};
+inline constexpr float kHighestPitch = 0.9f;  // 16 times 440 Hz
+
+// Lowest pitch of tables 1 to 4; below the first, table 0 plays.
+inline constexpr float kTablePitches[] = {0.5f, 0.6f, 0.7f, 0.8f};
+
+inline int32_t tableForPitch(float pitch) {
+    int32_t table = 0;
+    for (float lowest : kTablePitches) {
+        if (pitch >= lowest) {
+            ++table;
+        }
+    }
+    return table;
+}
 
 class WavetableOscillator {
   public:
@@ -35,8 +48,7 @@ class WavetableOscillator {
     // pitch anew.
     void setWave(std::string_view waveText);
     // Plays count samples (count > 0) at the parameters' pitch, restarting
-    // the cycle where sync rises from below 0 to 0 or more. Defined in
-    // sample_generation.h, for the process call to take in whole.
+    // the cycle where sync rises from below 0 to 0 or more.
     void render(const WavetableParameters& parameters, const float* sync, float* out,
                 int32_t count);
 
@@ -62,7 +74,7 @@ class WavetableOscillator {
     // Samples played from the compact table of a newly picked table before
     // the played table takes it: a pitch that moves back and forth across a
     // boundary refills seldom, and one that stays pays less for the wait
-    // than the refill costs (about 150 ns).
+    // than the refill costs.
     static constexpr int32_t kSamplesBeforeRefill = 512;
 
   private:
@@ -103,5 +115,107 @@ class WavetableOscillator {
     SyncActivity syncActivity_ = SyncActivity::kQuiet;  // of the last block
     PhaseSteps phaseSteps_;                             // what render needs of phaseIncrement_
 };
+
+// Seldom needed, yet taken in by the process call with the rest of render
+// (see generate).
+inline PhaseSteps WavetableOscillator::takePitch(float pitch) {
+    if (pitch == lastPitch_ || std::isnan(pitch)) {
+        return phaseSteps_;
+    }
+    if (pitch > kHighestPitch) {
+        pitch = kHighestPitch;
+    }
+    lastPitch_ = pitch;
+    phaseIncrement_ = pitchIncrement(pitch, inverseSampleRate_);
+    phaseSteps_ = PhaseSteps(phaseIncrement_);
+    const int32_t table = tableForPitch(pitch);
+    if (table != tableIndex_) {
+        previousTableIndex_ = tableIndex_;
+        tableIndex_ = table;
+        samplesOnCompact_ = 0;
+    }
+    return phaseSteps_;
+}
+
+template <typename Reader>
+void WavetableOscillator::play(const Reader& reader, const PhaseSteps& steps, const float* sync,
+                               float* out, int32_t count) {
+    using namespace generation;
+    // A block after one with samples below 0 (a sync input that carries a
+    // wave) goes straight to the edge tests rather than find its sign bits
+    // in the loop without them and start again; after one with restarts,
+    // without runs, which rarely last from one restart to the next.
+    SyncActivity activity = SyncActivity::kQuiet;
+    const SyncInput input{sync, previousSync_, count};
+    // An edge on the first sample needs the sample before it below 0.
+    const bool withEdges = std::signbit(previousSync_) || syncActivity_ != SyncActivity::kQuiet;
+    const auto quiet = [&](auto type) {
+        using Accumulator = typename decltype(type)::Type;
+        constexpr Fetch kFetch = Accumulator::kRuns ? Fetch::kByEntry : Fetch::kByValue;
+        return playGroups<Accumulator, NoEdgesYet, kFetch>(reader, steps, phase_, input, out, 0,
+                                                           &activity);
+    };
+    const auto withEdgeTests = [&](auto type) {
+        return playWithEdgeTests<typename decltype(type)::Type>(reader, steps, phase_, input, out,
+                                                                0, &activity);
+    };
+    if (!withEdges) {
+        phase_ = withAccumulatorType(steps, quiet);
+    } else if (steps.kind() == PhaseSteps::Kind::kRuns &&
+               syncActivity_ == SyncActivity::kRestarting) {
+        phase_ = withEdgeTests(AccumulatorType<PhaseAccumulator<true, false>>{});
+    } else {
+        phase_ = withAccumulatorType(steps, withEdgeTests);
+    }
+    previousSync_ = sync[count - 1];
+    syncActivity_ = activity;
+}
+
+// Static and kept out of line: it is seldom needed, and the process call's
+// own loops keep their registers without it (see generate).
+[[gnu::noinline]] inline void WavetableOscillator::playFromCompact(WavetableOscillator& oscillator,
+                                                                   const float* sync, float* out,
+                                                                   int32_t count) {
+    const auto table = static_cast<std::size_t>(oscillator.tableIndex_);
+    if (oscillator.compactIndex_ != oscillator.tableIndex_) {
+        // The table goes where the table of the block before is not: a pitch
+        // that goes to and fro between two tables then finds both at hand.
+        if (oscillator.compactIndex_ == oscillator.previousTableIndex_) {
+            oscillator.refillPlayedTable();
+            oscillator.play(generation::TableReader(oscillator.played_, oscillator.stepsPerRadian_),
+                            oscillator.phaseSteps_, sync, out, count);
+            return;
+        }
+        fillCompactTable(oscillator.tables_[table], oscillator.compact_);
+        oscillator.compactIndex_ = oscillator.tableIndex_;
+    }
+    oscillator.play(generation::CompactReader(oscillator.compact_, oscillator.stepsPerRadian_),
+                    oscillator.phaseSteps_, sync, out, count);
+    oscillator.samplesOnCompact_ += count < kSamplesBeforeRefill ? count : kSamplesBeforeRefill;
+    if (oscillator.samplesOnCompact_ >= kSamplesBeforeRefill) {
+        oscillator.refillPlayedTable();
+    }
+}
+
+inline void WavetableOscillator::render(const WavetableParameters& parameters, const float* sync,
+                                        float* out, int32_t count) {
+    // The usual block keeps its pitch; only a new one leaves this function.
+    if (parameters.pitch != lastPitch_) {
+        // The new steps straight from where they were worked out: the
+        // block's first phases wait for them.
+        const PhaseSteps steps = takePitch(parameters.pitch);
+        if constexpr (RegisterTuning::kStepsStraightFromPitch) {
+            if (tableIndex_ == playedIndex_) {
+                play(generation::TableReader(played_, stepsPerRadian_), steps, sync, out, count);
+                return;
+            }
+        }
+    }
+    if (tableIndex_ != playedIndex_) {
+        playFromCompact(*this, sync, out, count);
+        return;
+    }
+    play(generation::TableReader(played_, stepsPerRadian_), phaseSteps_, sync, out, count);
+}
 
 }  // namespace corvane
