@@ -20,3 +20,13 @@ function(corvane_part target folder)
   corvane_include_view(${target} ${folder})
   set_property(GLOBAL APPEND PROPERTY CORVANE_PARTS ${target})
 endfunction()
+
+# A library or program of host/: it sees host/NAME as "NAME/...", and the
+# other host folders only through what it links, so that a program cannot
+# include another program's files and the core none of theirs.
+function(corvane_host_view target name scope)
+  set(view ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${view})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/host/${name} ${view}/${name} SYMBOLIC)
+  target_include_directories(${target} ${scope} ${view})
+endfunction()
