@@ -24,7 +24,10 @@ struct MenuTally {
     int64_t dismissed = 0;  // 0
     int64_t grayed = 0;     // a grayed item's id
     int64_t foreign = 0;    // an id the menu does not offer
+    int64_t clickedOutside = 0;  // a click away from a real pop-up menu
 };
+
+class RealMenus;
 
 class EditorRig final : private host::EditorRequestObserver {
   public:
@@ -59,7 +62,12 @@ class EditorRig final : private host::EditorRequestObserver {
     void setHonourCapture(bool honour);
     void setEchoInsideSet(bool echo);         // report the change from inside request 6
     void setWindowAvailable(bool available);  // request 12 ever answers a window
-    bool menusOffered() const;                // whether this build's menus can be driven
+    // Whether the host answers the menus itself, with any id it picks
+    // (forced, grayed, foreign); on Windows the module tracks them itself.
+    bool menusOffered() const;
+    // Has the module's own pop-up menus shown on a real window and answered
+    // by a chooser thread (Windows); false with why when they cannot be.
+    bool answerRealMenus(std::string& why);
 
     // The host closes the object (opcode 1) from inside this request, or
     // with kCloseInMenu from inside the tracked menu; kNeverClose: never.
@@ -79,6 +87,7 @@ class EditorRig final : private host::EditorRequestObserver {
                         void* c) override;
     int32_t chooseFromMenu(const host::MenuCopy& menu);
     void closeFromInside();
+    void mouseDownOnRealMenus(int32_t x, int32_t y, int32_t extra);
 
     std::unique_ptr<host::EditorSession> session_;
     bool closedInside_ = false;
@@ -87,6 +96,7 @@ class EditorRig final : private host::EditorRequestObserver {
     bool textFromEditor_ = false;
     bool sawNullText_ = false;
     std::vector<uint32_t> pixels_;
+    RealMenus* realMenus_ = nullptr;
 };
 
 // 31 "(x,y)" pairs back to back, each number finite in decimal and as the
