@@ -20,10 +20,10 @@ namespace corvane::validate {
 // How the rig answers the module's menus.
 struct MenuTally {
     int64_t shown = 0;
-    int64_t chosen = 0;     // an offered, enabled id
-    int64_t dismissed = 0;  // 0
-    int64_t grayed = 0;     // a grayed item's id
-    int64_t foreign = 0;    // an id the menu does not offer
+    int64_t chosen = 0;          // an offered, enabled id
+    int64_t dismissed = 0;       // 0
+    int64_t grayed = 0;          // a grayed item's id
+    int64_t foreign = 0;         // an id the menu does not offer
     int64_t clickedOutside = 0;  // a click away from a real pop-up menu
 };
 
@@ -65,8 +65,8 @@ class EditorRig final : private host::EditorRequestObserver {
     // Whether the host answers the menus itself, with any id it picks
     // (forced, grayed, foreign); on Windows the module tracks them itself.
     bool menusOffered() const;
-    // Has the module's own pop-up menus shown on a real window and answered
-    // by a chooser thread (Windows); false with why when they cannot be.
+    // Lets the module show its own pop-up menus on a real window, answered by
+    // a chooser thread (Windows); false with why when they cannot be shown.
     bool answerRealMenus(std::string& why);
 
     // The host closes the object (opcode 1) from inside this request, or

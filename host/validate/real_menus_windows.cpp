@@ -22,8 +22,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPoll = std::chrono::milliseconds(2);
-constexpr auto kMenuTimeout = std::chrono::seconds(10);   // for a pop-up to come or go
-constexpr auto kKeyTimeout = std::chrono::seconds(2);     // for a key to move the highlight
+constexpr auto kMenuTimeout = std::chrono::seconds(10);  // for a pop-up to come or go
+constexpr auto kKeyTimeout = std::chrono::seconds(2);    // for a key to move the highlight
 constexpr DWORD kMessageTimeoutMs = 1000;
 constexpr int kMaxKeyPresses = 64;
 constexpr int kMaxDepth = 8;
@@ -304,10 +304,9 @@ RealMenus* RealMenus::get(std::string& why) {
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kOwnerClass;
         RegisterClassA(&windowClass);
-        HWND window = CreateWindowExA(0, kOwnerClass, "Corvane validator menus",
-                                      WS_OVERLAPPEDWINDOW, kOwnerLeft, kOwnerTop, kOwnerWidth,
-                                      kOwnerHeight, nullptr, nullptr, windowClass.hInstance,
-                                      nullptr);
+        HWND window = CreateWindowExA(
+            0, kOwnerClass, "Corvane validator menus", WS_OVERLAPPEDWINDOW, kOwnerLeft, kOwnerTop,
+            kOwnerWidth, kOwnerHeight, nullptr, nullptr, windowClass.hInstance, nullptr);
         if (window == nullptr) {
             return nullptr;
         }
