@@ -21,7 +21,7 @@ namespace corvane::validate {
 struct MenuTally {
     int64_t shown = 0;
     int64_t chosen = 0;          // an offered, enabled id
-    int64_t dismissed = 0;       // 0
+    int64_t dismissed = 0;       // 0, or Escape on a real pop-up menu
     int64_t grayed = 0;          // a grayed item's id
     int64_t foreign = 0;         // an id the menu does not offer
     int64_t clickedOutside = 0;  // a click away from a real pop-up menu
