@@ -139,28 +139,46 @@ bool playEditor(CheckContext& context, EditorRig& rig, Random& random, const Edi
     return true;
 }
 
+std::string describeMenus(const EditorRig& rig) {
+    const MenuTally& menus = rig.menus;
+    std::string text = std::to_string(menus.shown) + " menus: " + std::to_string(menus.chosen) +
+                       " chosen, " + std::to_string(menus.dismissed) + " dismissed";
+    if (rig.menusOffered()) {
+        return text + ", " + std::to_string(menus.grayed) + " grayed, " +
+               std::to_string(menus.foreign) + " foreign ids";
+    }
+    return text + " with Escape, " + std::to_string(menus.clickedOutside) + " by a click outside";
+}
+
 void runEditorMix(CheckContext& context, const EditorMix& mix, int64_t fullSteps,
                   const char* tried) {
     context.tried(tried);
     host::ScratchDirectory directory("editor");
     Random& random = context.random();
     constexpr int64_t kObjects = 4;
+    int64_t menusShown = 0;
     for (int64_t object = 0; object < kObjects; ++object) {
         EditorRig rig(context.makeModule(), random);
         if (!rig.made()) {
             context.fail(rig.problem());
             return;
         }
+        std::string why;
+        if (mix.menus && !rig.menusOffered() && !rig.answerRealMenus(why)) {
+            context.fail(why);
+            return;
+        }
         if (!playEditor(context, rig, random, mix, context.repetitions(fullSteps) / kObjects + 1)) {
             return;
         }
         if (mix.menus) {
-            context.note(std::to_string(rig.menus.shown) +
-                         " menus: " + std::to_string(rig.menus.chosen) + " chosen, " +
-                         std::to_string(rig.menus.dismissed) + " dismissed, " +
-                         std::to_string(rig.menus.grayed) + " grayed, " +
-                         std::to_string(rig.menus.foreign) + " foreign ids");
+            menusShown += rig.menus.shown;
+            context.note(describeMenus(rig));
         }
+    }
+    if (mix.menus && menusShown == 0) {
+        context.fail("no menu was shown for any press on the menu buttons");
+        return;
     }
 #ifdef _WIN32
     context.note("paints on a GDI memory DC: guard zones not checked on this build");
@@ -205,13 +223,15 @@ void checkPinLevels(CheckContext& context) {
 void checkMenus(CheckContext& context) {
     Random probe(0);
     EditorRig rig(context.makeModule(), probe);
-    if (!rig.menusOffered()) {
-        context.tried("random menu choices");
-        context.skip("menus need a real window on this build (TrackPopupMenu)");
+    if (rig.menusOffered()) {
+        runEditorMix(context, EditorMix{true, true}, 3000,
+                     "menu clicks answered with offered, grayed and foreign ids and dismissals");
         return;
     }
     runEditorMix(context, EditorMix{true, true}, 3000,
-                 "menu clicks answered with offered, grayed and foreign ids and dismissals");
+                 "menu clicks on the module's real pop-up menus answered with offered items "
+                 "(through the submenus by the arrow keys), Escape and clicks outside; grayed "
+                 "and foreign ids cannot be forced on real menus");
 }
 
 // Where the host closes the editor from inside one of its calls.

@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "validate/real_menus_windows.h"
 #else
 #include <corvane/portable_surface.h>
 #endif
@@ -100,6 +102,38 @@ bool EditorRig::menusOffered() const {
 #endif
 }
 
+bool EditorRig::answerRealMenus(std::string& why) {
+#ifdef _WIN32
+    realMenus_ = RealMenus::get(why);
+    if (realMenus_ == nullptr) {
+        return false;
+    }
+    session_->setWindowHandle(realMenus_->window());
+    return true;
+#else
+    why = "no real pop-up menus on this build";
+    return false;
+#endif
+}
+
+void EditorRig::mouseDownOnRealMenus(int32_t x, int32_t y, int32_t extra) {
+#ifdef _WIN32
+    realMenus_->startCall(random_.fork());
+    session_->mouseDown(x, y, extra);
+    RealMenuCounts counts;
+    std::string why;
+    if (!realMenus_->finishCall(counts, why) && problem_.empty()) {
+        problem_ = why;
+    }
+    menus.shown += counts.shown;
+    menus.chosen += counts.chosen;
+    menus.dismissed += counts.escaped;
+    menus.clickedOutside += counts.clickedOutside;
+#else
+    session_->mouseDown(x, y, extra);
+#endif
+}
+
 CorvaneWord EditorRig::dispatch(int32_t opcode, CorvaneWord a, int32_t b, void* c, float d) {
     return session_ != nullptr ? session_->dispatch(opcode, a, b, c, d) : 0;
 }
@@ -137,6 +171,12 @@ void EditorRig::setEchoInsideSet(bool echo) {
 }
 
 void EditorRig::setWindowAvailable(bool available) {
+#ifdef _WIN32
+    if (realMenus_ != nullptr) {
+        session_->setWindowHandle(available ? realMenus_->window() : 0);
+        return;
+    }
+#endif
     session_->setWindowHandle(available && menusOffered() ? session_->menuWindow().handle() : 0);
 }
 
@@ -151,7 +191,11 @@ const std::string& EditorRig::pinText() const {
 void EditorRig::mouse(int32_t opcode, int32_t x, int32_t y, int32_t extra) {
     switch (opcode) {
         case kEditorMouseDown:
-            session_->mouseDown(x, y, extra);
+            if (realMenus_ != nullptr) {
+                mouseDownOnRealMenus(x, y, extra);
+            } else {
+                session_->mouseDown(x, y, extra);
+            }
             break;
         case kEditorMouseUp:
             session_->mouseUp(x, y, extra);

@@ -20,11 +20,14 @@ namespace corvane::validate {
 // How the rig answers the module's menus.
 struct MenuTally {
     int64_t shown = 0;
-    int64_t chosen = 0;     // an offered, enabled id
-    int64_t dismissed = 0;  // 0
-    int64_t grayed = 0;     // a grayed item's id
-    int64_t foreign = 0;    // an id the menu does not offer
+    int64_t chosen = 0;          // an offered, enabled id
+    int64_t dismissed = 0;       // 0, or Escape on a real pop-up menu
+    int64_t grayed = 0;          // a grayed item's id
+    int64_t foreign = 0;         // an id the menu does not offer
+    int64_t clickedOutside = 0;  // a click away from a real pop-up menu
 };
+
+class RealMenus;
 
 class EditorRig final : private host::EditorRequestObserver {
   public:
@@ -59,7 +62,12 @@ class EditorRig final : private host::EditorRequestObserver {
     void setHonourCapture(bool honour);
     void setEchoInsideSet(bool echo);         // report the change inside kEditorRequestSetPinText
     void setWindowAvailable(bool available);  // kEditorRequestWindow ever answers one
-    bool menusOffered() const;                // whether this build's menus can be driven
+    // Whether the host answers the menus itself, with any id it picks
+    // (forced, grayed, foreign); on Windows the module tracks them itself.
+    bool menusOffered() const;
+    // Lets the module show its own pop-up menus on a real window, answered by
+    // a chooser thread (Windows); false with why when they cannot be shown.
+    bool answerRealMenus(std::string& why);
 
     // The host closes the object (kEditorClose) from inside this request, or
     // with kCloseInMenu from inside the tracked menu; kNeverClose: never.
@@ -79,6 +87,7 @@ class EditorRig final : private host::EditorRequestObserver {
                         void* c) override;
     int32_t chooseFromMenu(const host::MenuCopy& menu);
     void closeFromInside();
+    void mouseDownOnRealMenus(int32_t x, int32_t y, int32_t extra);
 
     std::unique_ptr<host::EditorSession> session_;
     bool closedInside_ = false;
@@ -87,6 +96,7 @@ class EditorRig final : private host::EditorRequestObserver {
     bool textFromEditor_ = false;
     bool sawNullText_ = false;
     std::vector<uint32_t> pixels_;
+    RealMenus* realMenus_ = nullptr;
 };
 
 // host::kWavePairs "(x,y)" pairs back to back, each number finite in
