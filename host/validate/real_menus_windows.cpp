@@ -14,21 +14,22 @@
 #include <chrono>
 #include <vector>
 
+#include "core/popup_windows.h"
 #include "validate/random.h"
 
 namespace corvane::validate {
 namespace {
 
+using host::OpenPopup;
+using host::openPopups;
+using host::pressKey;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPoll = std::chrono::milliseconds(2);
 constexpr auto kMenuTimeout = std::chrono::seconds(10);  // for a pop-up to come or go
 constexpr auto kKeyTimeout = std::chrono::seconds(2);    // for a key to move the highlight
-constexpr DWORD kMessageTimeoutMs = 1000;
 constexpr int kMaxKeyPresses = 64;
 constexpr int kMaxDepth = 8;
-constexpr UINT kGetMenuHandle = 0x01E1;  // MN_GETHMENU
-constexpr char kMenuClass[] = "#32768";
 constexpr char kOwnerClass[] = "CorvaneValidateMenuOwner";
 constexpr int kOwnerLeft = 0;      // screen pixels
 constexpr int kOwnerTop = 0;       // screen pixels
@@ -40,39 +41,6 @@ constexpr int kAbsoluteSpan = 65535;
 // offered item otherwise.
 constexpr int64_t kEscapeBelow = 20;
 constexpr int64_t kClickOutsideBelow = 35;
-
-struct OpenPopup {
-    HWND window = nullptr;
-    HMENU menu = nullptr;
-};
-
-BOOL CALLBACK collectPopup(HWND window, LPARAM list) {
-    char name[16] = {};
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-        GetClassNameA(window, name, sizeof name) == 0 || std::string(name) != kMenuClass) {
-        return TRUE;
-    }
-    DWORD_PTR menu = 0;
-    SendMessageTimeoutA(window, kGetMenuHandle, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &menu);
-    if (menu != 0) {
-        reinterpret_cast<std::vector<OpenPopup>*>(list)->push_back(
-            OpenPopup{window, reinterpret_cast<HMENU>(menu)});
-    }
-    return TRUE;
-}
-
-std::vector<OpenPopup> openPopups() {
-    std::vector<OpenPopup> popups;
-    EnumWindows(collectPopup, reinterpret_cast<LPARAM>(&popups));
-    return popups;
-}
-
-void pressKey(HWND window, WPARAM key) {
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-}
 
 struct ItemState {
     bool exists = false;

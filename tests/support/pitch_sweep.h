@@ -2,26 +2,14 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "oscillator/pitch_increment.h"
+#include "support/float_bits.h"
 
 namespace corvane::testing {
 
 inline constexpr float kLowestSweptPitch = -1.0f;  // 1.7 Hz, far below audible
 inline constexpr float kHighestSweptPitch = 0.9f;  // where the module stops
-
-inline uint32_t bitsOfFloat(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-inline float floatOfBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // Disagreements with the platform's path, and the pitches that the fast path
 // left to it.
@@ -36,8 +24,8 @@ struct PitchSweep {
         const bool decided = fastPitchIncrement(pitch, inverseRate, fast);
         leftToPlatform += decided ? 0 : 1;
         const bool same =
-            bitsOfFloat(pitchIncrement(pitch, inverseRate)) == bitsOfFloat(expected) &&
-            (!decided || bitsOfFloat(fast) == bitsOfFloat(expected));
+            bitsOf(pitchIncrement(pitch, inverseRate)) == bitsOf(expected) &&
+            (!decided || bitsOf(fast) == bitsOf(expected));
         if (!same && mismatches++ == 0) {
             firstMismatch = pitch;
         }
@@ -49,10 +37,10 @@ struct PitchSweep {
 inline PitchSweep sweepPitches(float inverseRate, uint32_t stride) {
     PitchSweep sweep;
     const uint32_t negativeZero = 0x80000000u;
-    for (uint32_t bits = negativeZero; bits <= bitsOfFloat(kLowestSweptPitch); bits += stride) {
+    for (uint32_t bits = negativeZero; bits <= bitsOf(kLowestSweptPitch); bits += stride) {
         sweep.check(floatOfBits(bits), inverseRate);
     }
-    for (uint32_t bits = 0; bits <= bitsOfFloat(kHighestSweptPitch); bits += stride) {
+    for (uint32_t bits = 0; bits <= bitsOf(kHighestSweptPitch); bits += stride) {
         sweep.check(floatOfBits(bits), inverseRate);
     }
     return sweep;

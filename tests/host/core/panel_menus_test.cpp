@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "core/menu_window.h"
-#include "core/module_library.h"
 #include "core/panel_menus.h"
 #include "core/patch.h"
 #include "panel/menus/preset_waves.h"
-#include "support/scratch_directory.h"
+#include "support/patch_fixture.h"
 #include "support/signal.h"
 
 namespace corvane::host {
@@ -124,22 +123,8 @@ TEST(HostMenuWindow, TellsWhenTheCopyHadToMendTheMenu) {
 #ifndef _WIN32
 
 // Where the module shows its menus through the host's window record.
-class HostPanelMenus : public corvane::testing::ScratchDirectoryTest {
+class HostPanelMenus : public corvane::testing::PatchTest {
   protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        std::string error;
-        library = ModuleLibrary::open(CORVANE_MODULE_PATH, error);
-        ASSERT_NE(library, nullptr) << error;
-        patch = Patch::create(library->entryPoints(), AudioSettings(), error);
-        ASSERT_NE(patch, nullptr) << error;
-    }
-    void TearDown() override {
-        patch.reset();
-        library.reset();
-        ScratchDirectoryTest::TearDown();
-    }
-
     EditorSession& editor() { return patch->editor(); }
 
     void choose(const char* path) {
@@ -153,8 +138,6 @@ class HostPanelMenus : public corvane::testing::ScratchDirectoryTest {
         return shown != nullptr ? describeMenu(shown->items) : "no menu";
     }
 
-    std::unique_ptr<ModuleLibrary> library;
-    std::unique_ptr<Patch> patch;
 };
 
 TEST_F(HostPanelMenus, ResetAllSilencesTheOscillatorAndEnablesUndo) {

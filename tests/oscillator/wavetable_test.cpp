@@ -10,6 +10,7 @@
 
 #include "oscillator/wavetables.h"
 #include "reference/literal_reference.h"
+#include "support/float_bits.h"
 #include "support/oscillator_rig.h"
 #include "wave/wave_text.h"
 
@@ -20,17 +21,12 @@ using corvane::kTableLength;
 using corvane::OscillatorModule;
 using corvane::Wavetable;
 using corvane::WavetableSet;
+using corvane::testing::bitsOf;
 using corvane::testing::OscillatorRig;
 using corvane::testing::waveTextOfY;
 using corvane::testing::waveTextWith;
 
 constexpr double kPi = 3.14159265358979323846;
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // The tables and differences as the formula defines them, evaluated term by
 // term by the literal rebuild.

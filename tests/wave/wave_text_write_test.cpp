@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "support/wave_texts.h"
 #include "wave/wave_text.h"
 
 namespace corvane {
 namespace {
 
-HarmonicLevels defaultLevels() {
-    HarmonicLevels levels{};
-    parseWaveText(levels, defaultWaveText);
-    return levels;
-}
+using testing::streamed;
 
-std::string streamed(const HarmonicLevels& levels) {
-    std::ostringstream out;
-    streamWaveText(out, levels);
-    return out.str();
+HarmonicLevels defaultLevels() {
+    return testing::parsed(defaultWaveText);
 }
 
 // "(a,b)(c,d)" -> {"(a,b)", "(c,d)"}

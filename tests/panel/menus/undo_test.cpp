@@ -10,6 +10,7 @@
 #include "support/fake_menu_host.h"
 #include "support/panel_access.h"
 #include "support/scratch_directory.h"
+#include "support/wave_texts.h"
 
 namespace corvane {
 namespace {
@@ -22,11 +23,7 @@ constexpr int32_t kUndo = 499;
 
 // What publishing leaves of a set of levels: the grid writer's text read back.
 HarmonicLevels published(const HarmonicLevels& levels) {
-    std::ostringstream text;
-    streamWaveText(text, levels);
-    HarmonicLevels reloaded{};
-    parseWaveText(reloaded, text.str());
-    return reloaded;
+    return testing::parsed(testing::streamed(levels));
 }
 
 class MenuUndo : public testing::ScratchDirectoryTest {

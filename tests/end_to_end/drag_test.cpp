@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_library.h"
-#include "core/patch.h"
-#include "support/scratch_directory.h"
+#include "support/patch_fixture.h"
 #include "support/signal.h"
 #include "wave/wave_text.h"
 
@@ -18,22 +16,11 @@ namespace {
 constexpr float kRate = 48000.0f;  // Hz
 constexpr double kPitchHz = 440.0;
 
-class EndToEndDrag : public corvane::testing::ScratchDirectoryTest {
+class EndToEndDrag : public corvane::testing::PatchTest {
   protected:
     void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        std::string error;
-        library = ModuleLibrary::open(CORVANE_MODULE_PATH, error);
-        ASSERT_NE(library, nullptr) << error;
-        AudioSettings settings;
         settings.sampleRate = kRate;
-        patch = Patch::create(library->entryPoints(), settings, error);
-        ASSERT_NE(patch, nullptr) << error;
-    }
-    void TearDown() override {
-        patch.reset();
-        library.reset();
-        ScratchDirectoryTest::TearDown();
+        PatchTest::SetUp();
     }
 
     std::vector<float> renderSecond() {
@@ -53,8 +40,6 @@ class EndToEndDrag : public corvane::testing::ScratchDirectoryTest {
         return measure::goertzelMagnitude(samples, kPitchHz * number, kRate);
     }
 
-    std::unique_ptr<ModuleLibrary> library;
-    std::unique_ptr<Patch> patch;
 };
 
 TEST_F(EndToEndDrag, RaisingTheSecondBarAddsTheSecondHarmonic) {

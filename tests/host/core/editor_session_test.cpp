@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/module_library.h"
-#include "core/patch.h"
-#include "support/scratch_directory.h"
+#include "support/patch_fixture.h"
 #include "wave/wave_text.h"
 
 namespace corvane::host {
@@ -19,30 +17,13 @@ namespace {
 constexpr int32_t kSecondBarColumn = 13;
 constexpr int32_t kMiddleRow = 50;
 
-// The panel writes its saved-wave file into the current directory.
-class HostPatch : public corvane::testing::ScratchDirectoryTest {
+class HostPatch : public corvane::testing::PatchTest {
   protected:
-    void SetUp() override {
-        ScratchDirectoryTest::SetUp();
-        std::string error;
-        library = ModuleLibrary::open(CORVANE_MODULE_PATH, error);
-        ASSERT_NE(library, nullptr) << error;
-        patch = Patch::create(library->entryPoints(), AudioSettings(), error);
-        ASSERT_NE(patch, nullptr) << error;
-    }
-    void TearDown() override {
-        patch.reset();
-        library.reset();
-        ScratchDirectoryTest::TearDown();
-    }
-
     EditorSession& editor() { return patch->editor(); }
     const std::string& audioShapeText() {
         return patch->audio().pins()[static_cast<std::size_t>(patch->audioShapePin())].text;
     }
 
-    std::unique_ptr<ModuleLibrary> library;
-    std::unique_ptr<Patch> patch;
 };
 
 TEST_F(HostPatch, TheEditorFillsTheEmptyPinWithItsDefaultWaveForBothObjects) {

@@ -13,29 +13,20 @@
 #include "support/fake_editor_host.h"
 #include "support/panel_access.h"
 #include "support/scratch_directory.h"
+#include "support/wave_texts.h"
 
 namespace corvane {
 namespace {
 
 using testing::FakeEditorHost;
+using testing::parsed;
+using testing::streamed;
 
 // The x sequence of the nominal-grid writer with every level at 50.
 const char kAllSilentScratch[] =
     "(-4.5,0)(-4.19,0)(-3.89,0)(-3.59,0)(-3.29,0)(-3,0)(-2.7,0)(-2.4,0)(-2.1,0)(-1.8,0)"
     "(-1.5,0)(-1.2,0)(-0.9,0)(-0.6,0)(-0.3,0)(0,0)(0.29,0)(0.59,0)(0.89,0)(1.19,0)(1.49,0)"
     "(1.79,0)(2.09,0)(2.39,0)(2.69,0)(2.99,0)(3.29,0)(3.59,0)(3.89,0)(4.19,0)(4.49,0)";
-
-HarmonicLevels parsed(const std::string& text) {
-    HarmonicLevels levels{};
-    parseWaveText(levels, text);
-    return levels;
-}
-
-std::string streamed(const HarmonicLevels& levels) {
-    std::ostringstream out;
-    streamWaveText(out, levels);
-    return out.str();
-}
 
 void expectSameLevels(const HarmonicLevels& actual, const HarmonicLevels& expected) {
     for (std::size_t i = 0; i < kHarmonicCount; ++i) {

@@ -12,7 +12,7 @@ namespace {
 
 using corvane::pitchIncrement;
 using corvane::platformPitchIncrement;
-using corvane::testing::bitsOfFloat;
+using corvane::testing::bitsOf;
 using corvane::testing::PitchSweep;
 using corvane::testing::sweepPitches;
 
@@ -60,8 +60,8 @@ TEST(PitchIncrement, PitchesAndRatesOutsideTheFastRange) {
                            0.0f, 1.0f / 44100.0f};
     for (float pitch : pitches) {
         for (float rate : rates) {
-            EXPECT_EQ(bitsOfFloat(pitchIncrement(pitch, rate)),
-                      bitsOfFloat(platformPitchIncrement(pitch, rate)))
+            EXPECT_EQ(bitsOf(pitchIncrement(pitch, rate)),
+                      bitsOf(platformPitchIncrement(pitch, rate)))
                 << "pitch " << pitch << ", inverse rate " << rate;
         }
     }

@@ -13,6 +13,7 @@
 #include "oscillator/phase_accumulator.h"
 #include "panel/menus/preset_waves.h"
 #include "reference/literal_reference.h"
+#include "support/float_bits.h"
 #include "support/oscillator_rig.h"
 
 namespace {
@@ -23,6 +24,8 @@ using corvane::OscillatorModule;
 using corvane::WavetableOscillator;
 using corvane::WavetableSet;
 using corvane::literal::LiteralOscillator;
+using corvane::testing::bitsOf;
+using corvane::testing::floatOfBits;
 using corvane::testing::OscillatorRig;
 using corvane::testing::waveTextOfY;
 using corvane::testing::waveTextWith;
@@ -30,24 +33,6 @@ using corvane::testing::waveTextWith;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kDenormal = std::numeric_limits<float>::denorm_min();
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-uint64_t bitsOf(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-float floatOfBits(uint32_t bits) {
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 // A quiet NaN with its sign bit set: below zero to a sign-bit test, not to
 // a comparison.

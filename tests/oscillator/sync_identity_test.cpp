@@ -14,22 +14,18 @@
 
 #include "panel/menus/preset_waves.h"
 #include "reference/literal_reference.h"
+#include "support/float_bits.h"
 #include "support/oscillator_rig.h"
 
 namespace {
 
 using corvane::OscillatorModule;
 using corvane::literal::LiteralOscillator;
+using corvane::testing::bitsOf;
 using corvane::testing::OscillatorRig;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr float kRate = 44100.0f;
-
-uint32_t bitsOf(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // Sync sample n, and the pitch of block b.
 using SyncSignal = std::function<float(int64_t n)>;

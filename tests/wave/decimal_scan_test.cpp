@@ -18,14 +18,12 @@ extern "C" double __mingw_strtod(const char*, char**);
 #include <locale.h>
 #endif
 
+#include "support/float_bits.h"
+
 namespace corvane {
 namespace {
 
-std::uint64_t bitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using testing::bitsOf;
 
 constexpr const char* kLargestTie =
     "17976931348623158079372897140530341507993413271003782693617377898044496829276475"

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/popup_windows.h"
 #include "panel/menus/preset_waves.h"
 #include "support/fake_menu_host.h"
 #include "support/panel_access.h"
@@ -28,13 +29,15 @@
 namespace corvane {
 namespace {
 
+using host::OpenPopup;
+using host::openPopups;
+using host::pressKey;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPopupTimeout = std::chrono::seconds(10);
 constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr int kMaxKeyPresses = 40;
-constexpr UINT kGetMenuHandle = 0x01E1;  // MN_GETHMENU
-constexpr const char kMenuClass[] = "#32768";
 constexpr UINT kNoSuchItem = static_cast<UINT>(-1);  // GetMenuState's answer
 constexpr int kWindowLeft = 120;
 constexpr int kWindowTop = 90;
@@ -42,37 +45,6 @@ constexpr int kWindowTop = 90;
 bool hasDisplay() {
     char value[256];
     return GetEnvironmentVariableA("DISPLAY", value, sizeof value) > 0;
-}
-
-// The pop-up menu windows on screen and the menus they show.
-struct OpenPopup {
-    HWND window;
-    HMENU menu;
-};
-
-BOOL CALLBACK collectPopup(HWND window, LPARAM list) {
-    char name[16] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == kMenuClass && IsWindowVisible(window)) {
-        DWORD_PTR menu = 0;
-        SendMessageTimeoutA(window, kGetMenuHandle, 0, 0, SMTO_ABORTIFHUNG, 1000, &menu);
-        if (menu != 0) {
-            reinterpret_cast<std::vector<OpenPopup>*>(list)->push_back(
-                OpenPopup{window, reinterpret_cast<HMENU>(menu)});
-        }
-    }
-    return TRUE;
-}
-
-std::vector<OpenPopup> openPopups() {
-    std::vector<OpenPopup> popups;
-    EnumWindows(collectPopup, reinterpret_cast<LPARAM>(&popups));
-    return popups;
-}
-
-void pressKey(HWND window, WPARAM key) {
-    PostMessageA(window, WM_KEYDOWN, key, 1);
-    PostMessageA(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
 
 // Walks a path of item positions through the pop-up and its submenus: moves
