@@ -26,11 +26,20 @@ struct ModuleInfo {
     int32_t propertyCode = 0;
 };
 
+// A loaded library: the system's handle, and on Linux the open file it was
+// loaded from (-1 elsewhere).
+struct LoadedFile {
+    void* handle = nullptr;
+    int descriptor = -1;
+};
+
 class ModuleLibrary {
   public:
     // Loads the file, finds the exports and asks getModuleProperties(0),
     // before anything is made. Null with a one-line reason when the file does
-    // not load, lacks an export or describes no module at index 0. On Windows a Unix path that does
+    // not load, lacks an export or describes no module at index 0. On Linux
+    // the file is opened once, refused unless it is a complete shared library
+    // for this machine (module_file_check.h), and that open file is loaded. On Windows a Unix path that does
     // not load as given is tried again on drive Z:, where wine maps the Unix file system.
     static std::unique_ptr<ModuleLibrary> open(const std::string& path, std::string& error);
 
@@ -45,11 +54,11 @@ class ModuleLibrary {
     const ModuleInfo& properties() const { return properties_; }
 
   private:
-    ModuleLibrary(std::string path, void* handle, ModuleEntryPoints entryPoints);
+    ModuleLibrary(std::string path, LoadedFile file, ModuleEntryPoints entryPoints);
     static ModuleInfo askProperties(GetModulePropertiesFunction getModuleProperties);
 
     std::string path_;
-    void* handle_;
+    LoadedFile file_;
     ModuleEntryPoints entryPoints_;
     ModuleInfo properties_;
 };
