@@ -85,8 +85,7 @@ bool inside(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize) 
 std::string endsBeyond(const std::string& what, std::uint64_t offset, std::uint64_t length,
                        std::uint64_t fileSize) {
     const std::uint64_t end = offset + length;
-    const std::string endText =
-        end < offset ? "past byte 2^64" : "at byte " + std::to_string(end);
+    const std::string endText = end < offset ? "past byte 2^64" : "at byte " + std::to_string(end);
     return "truncated: " + what + " ends " + endText + " of a " + std::to_string(fileSize) +
            "-byte file";
 }
@@ -114,8 +113,7 @@ std::string classFault(std::uint64_t fileSize, const ReadBytes& read, const ElfT
     const bool countsInSectionZero = header.e_shoff != 0 && (sections == 0 || segments == PN_XNUM);
     if (countsInSectionZero) {
         typename Elf::SectionHeader first;
-        if (header.e_shentsize != sizeof first ||
-            !inside(header.e_shoff, sizeof first, fileSize)) {
+        if (header.e_shentsize != sizeof first || !inside(header.e_shoff, sizeof first, fileSize)) {
             return endsBeyond("section header table", header.e_shoff, sizeof first, fileSize);
         }
         if (!read(header.e_shoff, &first, sizeof first)) {

@@ -39,8 +39,8 @@ class ModuleLibrary {
     // before anything is made. Null with a one-line reason when the file does
     // not load, lacks an export or describes no module at index 0. On Linux
     // the file is opened once, refused unless it is a complete shared library
-    // for this machine (module_file_check.h), and that open file is loaded. On Windows a Unix path that does
-    // not load as given is tried again on drive Z:, where wine maps the Unix file system.
+    // for this machine (module_file_check.h), and that open file is loaded. On Windows a Unix path
+    // that does not load as given is tried again on drive Z:, where wine maps the Unix file system.
     static std::unique_ptr<ModuleLibrary> open(const std::string& path, std::string& error);
 
     ~ModuleLibrary();
