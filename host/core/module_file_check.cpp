@@ -18,14 +18,12 @@ struct Elf32 {
     using Header = Elf32_Ehdr;
     using ProgramHeader = Elf32_Phdr;
     using SectionHeader = Elf32_Shdr;
-    static constexpr unsigned char kClass = ELFCLASS32;
 };
 
 struct Elf64 {
     using Header = Elf64_Ehdr;
     using ProgramHeader = Elf64_Phdr;
     using SectionHeader = Elf64_Shdr;
-    static constexpr unsigned char kClass = ELFCLASS64;
 };
 
 std::string classText(unsigned char elfClass) {
