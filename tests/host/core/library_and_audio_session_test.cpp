@@ -76,6 +76,21 @@ TEST(HostModuleLibrary, RefusesFilesThatAreNoModule) {
     std::filesystem::remove(notALibrary);
 }
 
+// Libraries that stay loaded and libraries that go, one after the other:
+// each open loads the file it names and no other.
+TEST(HostModuleLibrary, EachOpenLoadsTheFileItNames) {
+    const std::string other = libraryWithoutExports();
+    for (const bool module : {false, true, false, true, true, false}) {
+        std::string error;
+        const std::unique_ptr<ModuleLibrary> library =
+            ModuleLibrary::open(module ? std::string(CORVANE_MODULE_PATH) : other, error);
+        EXPECT_EQ(library != nullptr, module) << error;
+        if (!module) {
+            EXPECT_NE(error.find("does not export"), std::string::npos) << error;
+        }
+    }
+}
+
 class HostAudioSession : public ::testing::Test {
   protected:
     void SetUp() override {
