@@ -76,6 +76,10 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
 }
 
 LiveHost::~LiveHost() {
+    close();
+}
+
+void LiveHost::close() {
     stop();
     midi_.close();
     if (patch_ != nullptr) {

@@ -30,6 +30,18 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
+// Qt ends the program with exit(1) when its display connection breaks, as
+// it does when another client destroys the window; the host still closes in
+// order, and the window's going is an ending like its close button.
+corvane::live::LiveHost* hostToClose = nullptr;
+
+extern "C" void closeOnLostDisplay() {
+    if (hostToClose != nullptr) {
+        hostToClose->close();
+        std::_Exit(kExitSuccess);
+    }
+}
+
 bool hasDisplay() {
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr ||
            std::getenv("QT_QPA_PLATFORM") != nullptr;
@@ -91,8 +103,11 @@ int main(int argc, char** argv) {
             return fail(error, kExitFailure);
         }
         live::LiveWindow::closeOnSignals();
+        hostToClose = liveHost.get();
+        std::atexit(closeOnLostDisplay);
         window.show();
         status = application.exec();
+        hostToClose = nullptr;
         // Closing the window stopped the stream; the objects close with the host.
         liveHost->stop();
     }
