@@ -17,6 +17,7 @@
 #include "live/live_window.h"
 #include "live/sound_system_probe.h"
 #include "live/test_hooks.h"
+#include "live/window_destroyed.h"
 
 namespace {
 
@@ -106,7 +107,10 @@ int main(int argc, char** argv) {
         hostToClose = liveHost.get();
         std::atexit(closeOnLostDisplay);
         window.show();
+        live::WindowDestroyedFilter destroyed(window.winId(), [&window] { window.close(); });
+        application.installNativeEventFilter(&destroyed);
         status = application.exec();
+        application.removeNativeEventFilter(&destroyed);
         hostToClose = nullptr;
         // Closing the window stopped the stream; the objects close with the host.
         liveHost->stop();
