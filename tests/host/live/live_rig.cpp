@@ -3,6 +3,7 @@
 #include "live_rig.h"
 
 #include <jack/midiport.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -222,6 +223,57 @@ bool LiveRig::startHost(const std::vector<std::string>& arguments,
 
 int LiveRig::stopHost() {
     return host_ != nullptr ? host_->stop() : -1;
+}
+
+void LiveRig::signalHost(int signal) {
+    if (host_ != nullptr && host_->started()) {
+        ::kill(host_->pid(), signal);
+    }
+}
+
+int LiveRig::waitForHostEnd(milliseconds timeout) {
+    if (host_ == nullptr) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    host::ChildEnding ending;
+    while (!host_->ended(ending)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            host_->kill();
+            return -1;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return ending.exited ? ending.code : -1;
+}
+
+std::map<std::string, std::string> LiveRig::jackEnvironment() const {
+    return {{"JACK_DEFAULT_SERVER", serverName_}, {"JACK_NO_START_SERVER", "1"}};
+}
+
+bool LiveRig::setPeriod(int frames) {
+    return runToEnd({"jack_bufsize", std::to_string(frames)}, jackEnvironment(),
+                    log("jack_bufsize.log"), directory_.string()) == 0;
+}
+
+void LiveRig::stopServer(int signal) {
+    if (jackd_ != nullptr && jackd_->started()) {
+        ::kill(jackd_->pid(), signal);
+        jackd_->wait();
+    }
+}
+
+std::vector<std::string> LiveRig::jackPorts() {
+    ChildProcess lister({"jack_lsp"}, jackEnvironment(), log("jack_lsp.log"),
+                        directory_.string());
+    lister.waitForOutputEnd(kStartTimeout);
+    lister.wait();
+    return lister.linesStartingWith("");
+}
+
+void LiveRig::endWindow(const std::string& how) {
+    // The first window of that title is the top-level one.
+    xdotool({"search", "--name", "^corvane-host live$", how});
 }
 
 void LiveRig::xdotool(const std::vector<std::string>& arguments) {
