@@ -11,6 +11,7 @@ namespace corvane::live {
 namespace {
 
 constexpr const char* kPortPrefix = "outport ";
+constexpr const char* kPhysical = "system";  // the name the physical outputs go by
 
 void silence(jack_port_t* port, jack_nframes_t frames) {
     std::memset(jack_port_get_buffer(port, frames), 0, sizeof(float) * frames);
@@ -56,7 +57,15 @@ std::unique_ptr<JackOutput> JackOutput::open(const AudioOutputSettings& settings
     }
     jack_on_info_shutdown(client, &JackOutput::shutdown, self);
     output->systemName_ = "JACK";
-    output->deviceName_ = settings.device.empty() ? "system" : settings.device;
+    output->deviceName_ = settings.device.empty() ? kPhysical : settings.device;
+    if (!settings.device.empty()) {
+        const char** playback = playbackPorts(client, settings.device);
+        if (playback == nullptr) {
+            error = "JACK: no client named '" + settings.device + "' with audio inputs";
+            return nullptr;
+        }
+        jack_free(playback);
+    }
     output->channels_ = kMaxChannels;
     return output;
 }
@@ -76,13 +85,17 @@ bool JackOutput::start(LiveEngine& engine, std::string& error) {
     return true;
 }
 
-void JackOutput::connectToPlayback(const std::string& device) {
+const char** JackOutput::playbackPorts(jack_client_t* client, const std::string& device) {
     // The physical outputs by default; else the named client's inputs.
-    const std::string pattern = device == "system" ? std::string() : "^" + device + ":";
-    const unsigned long flags = device == "system" ? JackPortIsInput | JackPortIsPhysical
-                                                   : static_cast<unsigned long>(JackPortIsInput);
-    const char** playback = jack_get_ports(
-        client_, pattern.empty() ? nullptr : pattern.c_str(), JACK_DEFAULT_AUDIO_TYPE, flags);
+    const std::string pattern = device == kPhysical ? std::string() : "^" + device + ":";
+    const unsigned long flags = device == kPhysical ? JackPortIsInput | JackPortIsPhysical
+                                                    : static_cast<unsigned long>(JackPortIsInput);
+    return jack_get_ports(client, pattern.empty() ? nullptr : pattern.c_str(),
+                          JACK_DEFAULT_AUDIO_TYPE, flags);
+}
+
+void JackOutput::connectToPlayback(const std::string& device) {
+    const char** playback = playbackPorts(client_, device);
     if (playback == nullptr) {
         return;
     }

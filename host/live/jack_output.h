@@ -35,6 +35,8 @@ class JackOutput final : public AudioOutput {
 
   private:
     JackOutput() = default;
+    // The ports the outputs join: null when there are none.
+    static const char** playbackPorts(jack_client_t* client, const std::string& device);
     void connectToPlayback(const std::string& device);
 
     // JACK's threads: the process cycle, and its notifications outside it.
