@@ -151,6 +151,11 @@ QString LiveWindow::audioText() const {
     if (output->systemStopped()) {
         return system + " server stopped";
     }
+    // The audio object plays at the rate it was opened at; the stream is
+    // silent rather than out of tune.
+    if (output->rate() != static_cast<unsigned>(host_.sampleRate())) {
+        return QString("%1 now runs at %2 Hz: silent").arg(system).arg(output->rate());
+    }
     return QString("%1 %2").arg(system, QString::fromStdString(output->deviceName()));
 }
 
