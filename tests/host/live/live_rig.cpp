@@ -149,11 +149,35 @@ LiveRig::~LiveRig() {
     host_.reset();
     capture_.reset();
     jackd_.reset();
+    if (serverKilled_) {
+        reclaimServerSlot();
+    }
     xvfb_.reset();
     std::error_code error;
     if (!directory_.empty()) {
         std::filesystem::remove_all(directory_, error);
     }
+}
+
+// A killed server keeps its slot in the shared-memory registry that every
+// JACK server of the user shares (eight slots in all); a server of the same
+// name that starts takes the slot back, and one that ends by SIGTERM frees it.
+void LiveRig::reclaimServerSlot() {
+    ChildProcess server(serverCommand(), {{"JACK_NO_AUDIO_RESERVATION", "1"}},
+                        log("jackd-reclaim.log"), directory_.string());
+    {
+        CaptureClient waiting;
+        std::string error;
+        waiting.open(serverName_, error);
+    }
+    server.stop();
+}
+
+std::vector<std::string> LiveRig::serverCommand() const {
+    // Synchronous: a client that runs late delays the cycle rather than
+    // leaving a gap in what the capture records.
+    return {"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
+            "dummy", "-r",           "48000",  "-p", "128"};
 }
 
 bool LiveRig::startServers() {
@@ -172,11 +196,8 @@ bool LiveRig::startServers() {
         return false;
     }
     display_ = ":" + *number;
-    // Synchronous: a client that runs late delays the cycle rather than
-    // leaving a gap in what the capture records.
     jackd_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
-                                 "dummy", "-r", "48000", "-p", "128"},
+        serverCommand(),
         std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"),
         directory_.string());
     return capture_->open(serverName_, error_);
@@ -260,6 +281,7 @@ void LiveRig::stopServer(int signal) {
     if (jackd_ != nullptr && jackd_->started()) {
         ::kill(jackd_->pid(), signal);
         jackd_->wait();
+        serverKilled_ = serverKilled_ || signal == SIGKILL;
     }
 }
 

@@ -80,7 +80,8 @@ class LiveRig {
 
     // The server's period, set as jack_bufsize sets it; false if refused.
     bool setPeriod(int frames);
-    // Ends the JACK server with a signal and waits until it is gone.
+    // Ends the JACK server with a signal and waits until it is gone; after
+    // SIGKILL the rig frees the server's registry slot as it closes.
     void stopServer(int signal);
     // Every port of the server, as jack_lsp lists it.
     std::vector<std::string> jackPorts();
@@ -116,6 +117,8 @@ class LiveRig {
   private:
     void xdotool(const std::vector<std::string>& arguments);
     std::map<std::string, std::string> jackEnvironment() const;
+    std::vector<std::string> serverCommand() const;
+    void reclaimServerSlot();
     std::string log(const std::string& name) const { return (directory_ / name).string(); }
 
     std::filesystem::path directory_;
@@ -124,6 +127,7 @@ class LiveRig {
     std::string error_;
     std::unique_ptr<ChildProcess> xvfb_;
     std::unique_ptr<ChildProcess> jackd_;
+    bool serverKilled_ = false;
     std::unique_ptr<CaptureClient> capture_ = std::make_unique<CaptureClient>();
     std::unique_ptr<ChildProcess> host_;
     ScreenArea panel_;
