@@ -99,8 +99,7 @@ void JackOutput::connectToPlayback(const std::string& device) {
     if (playback == nullptr) {
         return;
     }
-    for (unsigned channel = 0; channel < kMaxChannels && playback[channel] != nullptr;
-         ++channel) {
+    for (unsigned channel = 0; channel < kMaxChannels && playback[channel] != nullptr; ++channel) {
         jack_connect(client_, jack_port_name(ports_[channel]), playback[channel]);
     }
     jack_free(playback);

@@ -31,9 +31,10 @@ int fail(const std::string& message, int status) {
     return status;
 }
 
-// Qt ends the program with exit(1) when its display connection breaks, as
-// it does when another client destroys the window; the host still closes in
-// order, and the window's going is an ending like its close button.
+// Qt ends the program with exit(1) when its display connection breaks, as it
+// does when another client kills the connection with the window (XKillClient);
+// the host still closes in order, and the window's going is an ending like its
+// close button.
 corvane::live::LiveHost* hostToClose = nullptr;
 
 extern "C" void closeOnLostDisplay() {

@@ -162,6 +162,7 @@ QString LiveWindow::audioText() const {
 QString LiveWindow::statusText() const {
     const EngineMeters& meters = host_.engine().meters();
     const AudioOutput* output = host_.output();
+    const bool stopped = output != nullptr && output->systemStopped();  // nothing sounds
     const double frequency = meters.frequency.load(std::memory_order_relaxed);
     return QString("%1 | %2 Hz | %3 frames | DSP %4 % | dropouts %5 | MIDI %6 | %7 %8 Hz%9")
         .arg(audioText())
@@ -170,7 +171,8 @@ QString LiveWindow::statusText() const {
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
         .arg(meters.dropouts.load(std::memory_order_relaxed))
         .arg(QString::fromStdString(host_.midi().description()))
-        .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
+        .arg(meters.sounding.load(std::memory_order_relaxed) && !stopped ? noteName(frequency)
+                                                                          : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
                                       : QString());

@@ -10,7 +10,7 @@ namespace corvane::live {
 namespace {
 
 constexpr unsigned kFallbackRate = 48000;  // Hz, for a device that names none
-constexpr unsigned kMaxChannels = 2;  // of an ALSA or PulseAudio device
+constexpr unsigned kMaxChannels = 2;       // of an ALSA or PulseAudio device
 
 }  // namespace
 
@@ -29,7 +29,7 @@ std::unique_ptr<RtAudioOutput> RtAudioOutput::open(RtAudio::Api api,
 }
 
 bool RtAudioOutput::openWith(RtAudio::Api api, const AudioOutputSettings& settings,
-                           std::string& error) {
+                             std::string& error) {
     const std::string name = RtAudio::getApiDisplayName(api);
     std::vector<RtAudio::Api> compiled;
     RtAudio::getCompiledApi(compiled);
@@ -122,8 +122,8 @@ void RtAudioOutput::stop() {
     engine_.store(nullptr, std::memory_order_release);
 }
 
-int RtAudioOutput::callback(void* output, void*, unsigned frames, double, RtAudioStreamStatus status,
-                          void* self) {
+int RtAudioOutput::callback(void* output, void*, unsigned frames, double,
+                            RtAudioStreamStatus status, void* self) {
     host::countThisThread();
     auto* samples = static_cast<float*>(output);
     const auto* stream = static_cast<const RtAudioOutput*>(self);

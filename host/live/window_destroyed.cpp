@@ -1,8 +1,9 @@
 // The display's DestroyNotify for the window, among the events Qt reads.
 #include "live/window_destroyed.h"
 
-#include <QByteArray>
 #include <xcb/xcb.h>
+
+#include <QByteArray>
 
 namespace corvane::live {
 namespace {

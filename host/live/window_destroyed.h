@@ -14,8 +14,7 @@ class WindowDestroyedFilter final : public QAbstractNativeEventFilter {
     WindowDestroyedFilter(unsigned long window, std::function<void()> destroyed)
         : window_(window), destroyed_(std::move(destroyed)) {}
 
-    bool nativeEventFilter(const QByteArray& eventType, void* message,
-                           qintptr* result) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
     unsigned long window_;

@@ -3,7 +3,6 @@
 // signal, by another X client destroying its window. Each run has its own
 // virtual display and JACK dummy server.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -104,13 +103,15 @@ TEST_P(LiveEndingTest, StopsInOrderExitsZeroAndLeavesNoPortOfOurs) {
     EXPECT_EQ(portsOfOurs(rig.jackPorts()), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, LiveEndingTest,
-    ::testing::Values(Ending{"Sighup", SIGHUP, nullptr}, Ending{"Sigterm", SIGTERM, nullptr},
-                      Ending{"Sigint", SIGINT, nullptr},
-                      Ending{"WindowDestroyed", 0, "windowclose"},
-                      Ending{"DisplayConnectionKilled", 0, "windowkill"}),
-    [](const ::testing::TestParamInfo<Ending>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WaysOut, LiveEndingTest,
+                         ::testing::Values(Ending{"Sighup", SIGHUP, nullptr},
+                                           Ending{"Sigterm", SIGTERM, nullptr},
+                                           Ending{"Sigint", SIGINT, nullptr},
+                                           Ending{"WindowDestroyed", 0, "windowclose"},
+                                           Ending{"DisplayConnectionKilled", 0, "windowkill"}),
+                         [](const ::testing::TestParamInfo<Ending>& info) {
+                             return info.param.name;
+                         });
 
 class LiveServerStopTest : public LiveEndingsTest, public ::testing::WithParamInterface<int> {};
 
