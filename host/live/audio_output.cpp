@@ -1,166 +1,62 @@
-// RtAudio output: the system and device, the rate, the callback.
+// Which sound system plays: the one asked for, or under "auto" the first
+// with an output, JACK first when a server runs.
 #include "live/audio_output.h"
 
-#include <algorithm>
-
-#include "core/allocation_counter.h"
-#include "live/live_engine.h"
+#include "live/jack_output.h"
+#include "live/rtaudio_output.h"
 #include "live/sound_system_probe.h"
 
 namespace corvane::live {
 namespace {
 
-constexpr unsigned kFallbackRate = 48000;  // Hz, for a device that names none
-constexpr unsigned kMaxJackChannels = 32;
-constexpr unsigned kMaxChannels = 2;  // of an ALSA or PulseAudio device
+enum class System { kJack, kPulse, kAlsa };
 
 struct SystemName {
     const char* option;
-    RtAudio::Api api;
+    System system;
 };
 constexpr SystemName kSystems[] = {
-    {"jack", RtAudio::UNIX_JACK}, {"pulse", RtAudio::LINUX_PULSE}, {"alsa", RtAudio::LINUX_ALSA}};
+    {"jack", System::kJack}, {"pulse", System::kPulse}, {"alsa", System::kAlsa}};
+
+std::unique_ptr<AudioOutput> openOn(System system, const AudioOutputSettings& settings,
+                                    std::string& error) {
+    switch (system) {
+        case System::kJack:
+            return JackOutput::open(settings, error);
+        case System::kPulse:
+            return RtAudioOutput::open(RtAudio::LINUX_PULSE, settings, error);
+        case System::kAlsa:
+            return RtAudioOutput::open(RtAudio::LINUX_ALSA, settings, error);
+    }
+    return nullptr;
+}
 
 }  // namespace
 
-AudioOutput::~AudioOutput() {
-    stop();
-}
-
-bool AudioOutput::open(const AudioOutputSettings& settings, std::string& error) {
+std::unique_ptr<AudioOutput> openAudioOutput(const AudioOutputSettings& settings,
+                                             std::string& error) {
     for (const SystemName& system : kSystems) {
         if (settings.system != "auto" && settings.system != system.option) {
             continue;
         }
         // JACK without a server would only print its complaints.
-        if (system.api == RtAudio::UNIX_JACK && !jackServerRunning()) {
+        if (system.system == System::kJack && !jackServerRunning()) {
             if (settings.system == "jack") {
                 error = "no JACK server is running";
-                return false;
+                return nullptr;
             }
             continue;
         }
         std::string reason;
-        if (openWith(system.api, settings, reason)) {
-            return true;
+        if (std::unique_ptr<AudioOutput> output = openOn(system.system, settings, reason)) {
+            return output;
         }
         if (settings.system != "auto" || !settings.device.empty()) {
             error = reason;
-            return false;
+            return nullptr;
         }
     }
-    return false;
-}
-
-bool AudioOutput::openWith(RtAudio::Api api, const AudioOutputSettings& settings,
-                           std::string& error) {
-    const std::string name = RtAudio::getApiDisplayName(api);
-    std::vector<RtAudio::Api> compiled;
-    RtAudio::getCompiledApi(compiled);
-    if (std::find(compiled.begin(), compiled.end(), api) == compiled.end()) {
-        error = name + " is not available in this RtAudio";
-        return false;
-    }
-    try {
-        auto audio = std::make_unique<RtAudio>(api);
-        audio->showWarnings(false);
-        const unsigned count = audio->getDeviceCount();
-        if (count == 0) {
-            error = "no " + name + " output device";
-            return false;
-        }
-        unsigned device = audio->getDefaultOutputDevice();
-        RtAudio::DeviceInfo info;
-        bool found = settings.device.empty();
-        for (unsigned i = 0; i < count && !found; ++i) {
-            RtAudio::DeviceInfo candidate = audio->getDeviceInfo(i);
-            if (candidate.probed && candidate.outputChannels > 0 &&
-                candidate.name.find(settings.device) != std::string::npos) {
-                device = i;
-                found = true;
-            }
-        }
-        if (!found) {
-            error = "no " + name + " output device named '" + settings.device + "'";
-            return false;
-        }
-        info = audio->getDeviceInfo(device);
-        if (!info.probed || info.outputChannels == 0) {
-            error = "the " + name + " device '" + info.name + "' has no output";
-            return false;
-        }
-        RtAudio::StreamParameters parameters;
-        parameters.deviceId = device;
-        parameters.nChannels = std::min(
-            info.outputChannels, api == RtAudio::UNIX_JACK ? kMaxJackChannels : kMaxChannels);
-        unsigned rate = settings.rate;
-        if (rate == 0) {
-            rate = info.preferredSampleRate != 0 ? info.preferredSampleRate
-                   : !info.sampleRates.empty()   ? info.sampleRates.back()
-                                                 : kFallbackRate;
-        }
-        unsigned frames = settings.buffer;
-        RtAudio::StreamOptions options;
-        options.streamName = settings.clientName;
-        options.flags = RTAUDIO_MINIMIZE_LATENCY;
-        audio->openStream(&parameters, nullptr, RTAUDIO_FLOAT32, rate, &frames,
-                          &AudioOutput::callback, this, &options);
-        api_ = api;
-        systemName_ = name;
-        deviceName_ = info.name;
-        rate_ = audio->getStreamSampleRate();
-        buffer_ = frames;
-        channels_ = parameters.nChannels;
-        audio_ = std::move(audio);
-        return true;
-    } catch (const RtAudioError& failure) {
-        error = name + ": " + failure.getMessage();
-        return false;
-    }
-}
-
-bool AudioOutput::start(LiveEngine& engine, std::string& error) {
-    engine_.store(&engine, std::memory_order_release);
-    try {
-        audio_->startStream();
-        return true;
-    } catch (const RtAudioError& failure) {
-        error = systemName_ + ": " + failure.getMessage();
-        return false;
-    }
-}
-
-void AudioOutput::stop() {
-    if (audio_ == nullptr) {
-        return;
-    }
-    try {
-        if (audio_->isStreamRunning()) {
-            audio_->stopStream();
-        }
-        if (audio_->isStreamOpen()) {
-            audio_->closeStream();
-        }
-    } catch (const RtAudioError&) {
-        // The stream is gone either way.
-    }
-    audio_.reset();
-    engine_.store(nullptr, std::memory_order_release);
-}
-
-int AudioOutput::callback(void* output, void*, unsigned frames, double, RtAudioStreamStatus status,
-                          void* self) {
-    host::countThisThread();
-    auto* samples = static_cast<float*>(output);
-    const auto* stream = static_cast<const AudioOutput*>(self);
-    LiveEngine* engine = stream->engine_.load(std::memory_order_acquire);
-    if (engine == nullptr) {
-        std::fill(samples, samples + static_cast<std::size_t>(frames) * stream->channels_, 0.0f);
-        return 0;
-    }
-    engine->render(samples, static_cast<int32_t>(stream->channels_), static_cast<int32_t>(frames),
-                   (status & RTAUDIO_OUTPUT_UNDERFLOW) != 0);
-    return 0;
+    return nullptr;
 }
 
 }  // namespace corvane::live

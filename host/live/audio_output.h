@@ -1,10 +1,9 @@
-// The sound system's side: an RtAudio output stream that calls the engine
-// from its callback.
+// The sound system's side as the live host sees it: an output stream that
+// calls the engine once a period, opened on JACK (a client of our own), on
+// PulseAudio or on ALSA (through RtAudio).
 #pragma once
 
-#include <RtAudio.h>
-
-#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,41 +21,39 @@ struct AudioOutputSettings {
 
 class AudioOutput {
   public:
-    AudioOutput() = default;
-    ~AudioOutput();
+    virtual ~AudioOutput() = default;
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    // Opens the stream without starting it. For "auto" a system without an
-    // output device is passed over; false when none is found (error empty)
-    // or with a one-line reason when the chosen system or device fails.
-    bool open(const AudioOutputSettings& settings, std::string& error);
-
     // The engine plays from the next callback on; until then, silence.
-    bool start(LiveEngine& engine, std::string& error);
+    virtual bool start(LiveEngine& engine, std::string& error) = 0;
     // Stops the stream: once it returns, no callback runs any more.
-    void stop();
+    virtual void stop() = 0;
 
     const std::string& systemName() const { return systemName_; }
     const std::string& deviceName() const { return deviceName_; }
-    unsigned rate() const { return rate_; }
-    unsigned buffer() const { return buffer_; }
     unsigned channels() const { return channels_; }
-    bool onJack() const { return api_ == RtAudio::UNIX_JACK; }
+    // Any thread. JACK may change its period and rate while the stream runs.
+    virtual unsigned rate() const = 0;
+    virtual unsigned buffer() const = 0;
+    virtual bool onJack() const { return false; }
+    // Periods the sound system reported late.
+    virtual int64_t xruns() const { return 0; }
+    // The sound system went away under the stream; the stream plays no more.
+    virtual bool systemStopped() const { return false; }
 
-  private:
-    static int callback(void* output, void* input, unsigned frames, double time,
-                        RtAudioStreamStatus status, void* self);
-    bool openWith(RtAudio::Api api, const AudioOutputSettings& settings, std::string& error);
+  protected:
+    AudioOutput() = default;
 
-    std::unique_ptr<RtAudio> audio_;
-    std::atomic<LiveEngine*> engine_{nullptr};
-    RtAudio::Api api_ = RtAudio::UNSPECIFIED;
     std::string systemName_;
     std::string deviceName_;
-    unsigned rate_ = 0;
-    unsigned buffer_ = 0;
     unsigned channels_ = 0;
 };
+
+// Opens a stream without starting it. For "auto" a system without an output
+// device is passed over; null when none is found (error empty) or with a
+// one-line reason when the chosen system or device fails.
+std::unique_ptr<AudioOutput> openAudioOutput(const AudioOutputSettings& settings,
+                                             std::string& error);
 
 }  // namespace corvane::live

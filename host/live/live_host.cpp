@@ -27,8 +27,7 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
         wanted.device = settings.device;
         wanted.rate = static_cast<unsigned>(settings.rate);
         wanted.buffer = static_cast<unsigned>(settings.buffer);
-        auto output = std::make_unique<AudioOutput>();
-        if (output->open(wanted, error)) {
+        if (std::unique_ptr<AudioOutput> output = openAudioOutput(wanted, error)) {
             rate = output->rate();
             live->bufferFrames_ = static_cast<int32_t>(output->buffer());
             live->output_ = std::move(output);
@@ -77,6 +76,10 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
 }
 
 LiveHost::~LiveHost() {
+    close();
+}
+
+void LiveHost::close() {
     stop();
     midi_.close();
     if (patch_ != nullptr) {

@@ -28,6 +28,9 @@ class LiveHost final : private host::ShapeRoute {
     // Starts the stream; without a sound system the window's timer plays.
     bool start(std::string& error);
     void stop();
+    // Stops the stream (closing the sound system's client), then closes the
+    // MIDI input, the editor and the audio object, as the destructor does.
+    void close();
     bool hasStream() const { return output_ != nullptr; }
 
     host::EditorSession& editor() { return patch_->editor(); }

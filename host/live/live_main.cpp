@@ -17,6 +17,7 @@
 #include "live/live_window.h"
 #include "live/sound_system_probe.h"
 #include "live/test_hooks.h"
+#include "live/window_destroyed.h"
 
 namespace {
 
@@ -28,6 +29,19 @@ constexpr int kExitUsage = 2;
 int fail(const std::string& message, int status) {
     std::cerr << "corvane-host: live: " << message << std::endl;
     return status;
+}
+
+// Qt ends the program with exit(1) when its display connection breaks, as it
+// does when another client kills the connection with the window (XKillClient);
+// the host still closes in order, and the window's going is an ending like its
+// close button.
+corvane::live::LiveHost* hostToClose = nullptr;
+
+extern "C" void closeOnLostDisplay() {
+    if (hostToClose != nullptr) {
+        hostToClose->close();
+        std::_Exit(kExitSuccess);
+    }
 }
 
 bool hasDisplay() {
@@ -91,8 +105,14 @@ int main(int argc, char** argv) {
             return fail(error, kExitFailure);
         }
         live::LiveWindow::closeOnSignals();
+        hostToClose = liveHost.get();
+        std::atexit(closeOnLostDisplay);
         window.show();
+        live::WindowDestroyedFilter destroyed(window.winId(), [&window] { window.close(); });
+        application.installNativeEventFilter(&destroyed);
         status = application.exec();
+        application.removeNativeEventFilter(&destroyed);
+        hostToClose = nullptr;
         // Closing the window stopped the stream; the objects close with the host.
         liveHost->stop();
     }

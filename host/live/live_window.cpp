@@ -58,6 +58,7 @@ extern "C" void askToClose(int) {
 }  // namespace
 
 void LiveWindow::closeOnSignals() {
+    std::signal(SIGHUP, askToClose);
     std::signal(SIGINT, askToClose);
     std::signal(SIGTERM, askToClose);
 }
@@ -116,6 +117,11 @@ void LiveWindow::refresh() {
     scope_->show(recent_, engine.sampleRate(), frequency);
     spectrum_->show(recent_, engine.sampleRate(), frequency);
     status_->setText(statusText());
+    const QString audio = audioText();
+    if (audio != reportedAudio_) {
+        reportedAudio_ = audio;
+        report("audio " + audio.toStdString());
+    }
 }
 
 void LiveWindow::playOnTimer() {
@@ -136,22 +142,37 @@ void LiveWindow::floodShapes() {
     }
 }
 
+QString LiveWindow::audioText() const {
+    const AudioOutput* output = host_.output();
+    if (output == nullptr) {
+        return "no audio device (timer)";
+    }
+    const QString system = QString::fromStdString(output->systemName());
+    if (output->systemStopped()) {
+        return system + " server stopped";
+    }
+    // The audio object plays at the rate it was opened at; the stream is
+    // silent rather than out of tune.
+    if (output->rate() != static_cast<unsigned>(host_.sampleRate())) {
+        return QString("%1 now runs at %2 Hz: silent").arg(system).arg(output->rate());
+    }
+    return QString("%1 %2").arg(system, QString::fromStdString(output->deviceName()));
+}
+
 QString LiveWindow::statusText() const {
     const EngineMeters& meters = host_.engine().meters();
-    QString audio = "no audio device (timer)";
-    if (const AudioOutput* output = host_.output()) {
-        audio = QString("%1 %2").arg(QString::fromStdString(output->systemName()),
-                                     QString::fromStdString(output->deviceName()));
-    }
+    const AudioOutput* output = host_.output();
+    const bool stopped = output != nullptr && output->systemStopped();  // nothing sounds
     const double frequency = meters.frequency.load(std::memory_order_relaxed);
     return QString("%1 | %2 Hz | %3 frames | DSP %4 % | dropouts %5 | MIDI %6 | %7 %8 Hz%9")
-        .arg(audio)
-        .arg(host_.sampleRate(), 0, 'f', 0)
-        .arg(host_.bufferFrames())
+        .arg(audioText())
+        .arg(output != nullptr ? output->rate() : host_.sampleRate(), 0, 'f', 0)
+        .arg(output != nullptr ? static_cast<int32_t>(output->buffer()) : host_.bufferFrames())
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
         .arg(meters.dropouts.load(std::memory_order_relaxed))
         .arg(QString::fromStdString(host_.midi().description()))
-        .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
+        .arg(meters.sounding.load(std::memory_order_relaxed) && !stopped ? noteName(frequency)
+                                                                          : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
                                       : QString());

@@ -26,7 +26,7 @@ class LiveWindow final : public QWidget {
 
     LiveWindow(LiveHost& host, int scale);
 
-    // SIGINT and SIGTERM close the window as its close button does.
+    // SIGHUP, SIGINT and SIGTERM close the window as its close button does.
     static void closeOnSignals();
 
   protected:
@@ -40,6 +40,7 @@ class LiveWindow final : public QWidget {
     void playOnTimer();
     void floodShapes();
     QString statusText() const;
+    QString audioText() const;  // the status line's sound system
 
     LiveHost& host_;
     PanelView* panel_;
@@ -56,6 +57,7 @@ class LiveWindow final : public QWidget {
     ComputerKeys keys_;
     std::map<int, int> keyNotes_;  // the note each held key plays
     int floodCount_ = 0;
+    QString reportedAudio_;
 };
 
 }  // namespace corvane::live

@@ -41,7 +41,7 @@ need_packages() {
 native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox help2man man-db"
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
-live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"
+live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libxcb1-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"
 # The win32 build: the mingw-w64 cross compiler and its binutils (objdump
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.

@@ -3,6 +3,7 @@
 #include "live_rig.h"
 
 #include <jack/midiport.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -148,11 +149,35 @@ LiveRig::~LiveRig() {
     host_.reset();
     capture_.reset();
     jackd_.reset();
+    if (serverKilled_) {
+        reclaimServerSlot();
+    }
     xvfb_.reset();
     std::error_code error;
     if (!directory_.empty()) {
         std::filesystem::remove_all(directory_, error);
     }
+}
+
+// A killed server keeps its slot in the shared-memory registry that every
+// JACK server of the user shares (eight slots in all); a server of the same
+// name that starts takes the slot back, and one that ends by SIGTERM frees it.
+void LiveRig::reclaimServerSlot() {
+    ChildProcess server(serverCommand(), {{"JACK_NO_AUDIO_RESERVATION", "1"}},
+                        log("jackd-reclaim.log"), directory_.string());
+    {
+        CaptureClient waiting;
+        std::string error;
+        waiting.open(serverName_, error);
+    }
+    server.stop();
+}
+
+std::vector<std::string> LiveRig::serverCommand() const {
+    // Synchronous: a client that runs late delays the cycle rather than
+    // leaving a gap in what the capture records.
+    return {"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
+            "dummy", "-r",           "48000",  "-p", "128"};
 }
 
 bool LiveRig::startServers() {
@@ -171,11 +196,8 @@ bool LiveRig::startServers() {
         return false;
     }
     display_ = ":" + *number;
-    // Synchronous: a client that runs late delays the cycle rather than
-    // leaving a gap in what the capture records.
     jackd_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
-                                 "dummy", "-r", "48000", "-p", "128"},
+        serverCommand(),
         std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"),
         directory_.string());
     return capture_->open(serverName_, error_);
@@ -222,6 +244,58 @@ bool LiveRig::startHost(const std::vector<std::string>& arguments,
 
 int LiveRig::stopHost() {
     return host_ != nullptr ? host_->stop() : -1;
+}
+
+void LiveRig::signalHost(int signal) {
+    if (host_ != nullptr && host_->started()) {
+        ::kill(host_->pid(), signal);
+    }
+}
+
+int LiveRig::waitForHostEnd(milliseconds timeout) {
+    if (host_ == nullptr) {
+        return -1;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    host::ChildEnding ending;
+    while (!host_->ended(ending)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            host_->kill();
+            return -1;
+        }
+        std::this_thread::sleep_for(milliseconds(10));
+    }
+    return ending.exited ? ending.code : -1;
+}
+
+std::map<std::string, std::string> LiveRig::jackEnvironment() const {
+    return {{"JACK_DEFAULT_SERVER", serverName_}, {"JACK_NO_START_SERVER", "1"}};
+}
+
+bool LiveRig::setPeriod(int frames) {
+    return runToEnd({"jack_bufsize", std::to_string(frames)}, jackEnvironment(),
+                    log("jack_bufsize.log"), directory_.string()) == 0;
+}
+
+void LiveRig::stopServer(int signal) {
+    if (jackd_ != nullptr && jackd_->started()) {
+        ::kill(jackd_->pid(), signal);
+        jackd_->wait();
+        serverKilled_ = serverKilled_ || signal == SIGKILL;
+    }
+}
+
+std::vector<std::string> LiveRig::jackPorts() {
+    ChildProcess lister({"jack_lsp"}, jackEnvironment(), log("jack_lsp.log"),
+                        directory_.string());
+    lister.waitForOutputEnd(kStartTimeout);
+    lister.wait();
+    return lister.linesStartingWith("");
+}
+
+void LiveRig::endWindow(const std::string& how) {
+    // The first window of that title is the top-level one.
+    xdotool({"search", "--name", "^corvane-host live$", how});
 }
 
 void LiveRig::xdotool(const std::vector<std::string>& arguments) {

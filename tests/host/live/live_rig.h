@@ -72,6 +72,22 @@ class LiveRig {
                    const std::map<std::string, std::string>& environment = {});
     // SIGTERM to the host; its exit status.
     int stopHost();
+    // A signal to the host.
+    void signalHost(int signal);
+    // The host's exit status once it ends within the timeout; -1 when it was
+    // killed by a signal or had to be killed after the timeout.
+    int waitForHostEnd(milliseconds timeout);
+
+    // The server's period, set as jack_bufsize sets it; false if refused.
+    bool setPeriod(int frames);
+    // Ends the JACK server with a signal and waits until it is gone; after
+    // SIGKILL the rig frees the server's registry slot as it closes.
+    void stopServer(int signal);
+    // Every port of the server, as jack_lsp lists it.
+    std::vector<std::string> jackPorts();
+    // Another X client ends the host's window: "windowclose" destroys it,
+    // "windowkill" kills the host's display connection.
+    void endWindow(const std::string& how);
 
     const std::string& error() const { return error_; }
     ChildProcess& host() { return *host_; }
@@ -100,6 +116,9 @@ class LiveRig {
 
   private:
     void xdotool(const std::vector<std::string>& arguments);
+    std::map<std::string, std::string> jackEnvironment() const;
+    std::vector<std::string> serverCommand() const;
+    void reclaimServerSlot();
     std::string log(const std::string& name) const { return (directory_ / name).string(); }
 
     std::filesystem::path directory_;
@@ -108,6 +127,7 @@ class LiveRig {
     std::string error_;
     std::unique_ptr<ChildProcess> xvfb_;
     std::unique_ptr<ChildProcess> jackd_;
+    bool serverKilled_ = false;
     std::unique_ptr<CaptureClient> capture_ = std::make_unique<CaptureClient>();
     std::unique_ptr<ChildProcess> host_;
     ScreenArea panel_;
