@@ -116,6 +116,10 @@ void LiveWindow::refresh() {
     scope_->show(recent_, engine.sampleRate(), frequency);
     spectrum_->show(recent_, engine.sampleRate(), frequency);
     status_->setText(statusText());
+    if (const int64_t dropped = engine.droppedMidi(); dropped != droppedShown_) {
+        droppedShown_ = dropped;
+        report("dropped " + std::to_string(dropped));
+    }
 }
 
 void LiveWindow::playOnTimer() {
@@ -144,6 +148,7 @@ QString LiveWindow::statusText() const {
                                      QString::fromStdString(output->deviceName()));
     }
     const double frequency = meters.frequency.load(std::memory_order_relaxed);
+    const int64_t dropped = host_.engine().droppedMidi();  // MIDI messages with no room
     return QString("%1 | %2 Hz | %3 frames | DSP %4 % | dropouts %5 | MIDI %6 | %7 %8 Hz%9")
         .arg(audio)
         .arg(host_.sampleRate(), 0, 'f', 0)
@@ -154,7 +159,8 @@ QString LiveWindow::statusText() const {
         .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
-                                      : QString());
+                                      : QString()) +
+           (dropped > 0 ? QString(" | dropped %1").arg(dropped) : QString());
 }
 
 void LiveWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,0 +1,173 @@
+// MIDI bytes read as a stream, and the queue that carries the messages to
+// the audio thread.
+#include "live/midi_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "live/midi_queue.h"
+
+namespace corvane::live {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Messages = std::vector<std::array<uint8_t, 3>>;
+
+Bytes sysexOf(std::size_t dataBytes) {
+    Bytes bytes{0xF0};
+    bytes.insert(bytes.end(), dataBytes, 0x11);
+    return bytes;
+}
+
+Bytes operator+(Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<Bytes> events;  // fed one after another to one stream
+    Messages expected;
+    int64_t unread;
+};
+
+TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry) {
+    const StreamCase cases[] = {
+        {"one note-on", {{0x90, 60, 100}}, {{0x90, 60, 100}}, 0},
+        {"running status in one event",
+         {{0x90, 60, 100, 64, 100, 60, 0}},
+         {{0x90, 60, 100}, {0x90, 64, 100}, {0x90, 60, 0}},
+         0},
+        {"running status in a later event",
+         {{0x90, 60, 100}, {60, 0}},
+         {{0x90, 60, 100}, {0x90, 60, 0}},
+         0},
+        {"two messages in one event",
+         {{0x90, 60, 100, 0x80, 60, 0}},
+         {{0x90, 60, 100}, {0x80, 60, 0}},
+         0},
+        {"a message split over events",
+         {{0x91}, {45}, {100}},
+         {{0x91, 45, 100}},
+         0},
+        {"one data byte messages",
+         {{0xD0, 5, 6, 0xC3, 9}},
+         {{0xD0, 5, 0}, {0xD0, 6, 0}, {0xC3, 9, 0}},
+         0},
+        {"real-time bytes inside a message",
+         {{0x90, 0xF8, 60, 0xFE, 100, 0xFF}},
+         {{0x90, 60, 100}},
+         0},
+        {"real-time bytes keep running status",
+         {{0x90, 60, 100}, {0xF8}, {60, 0}},
+         {{0x90, 60, 100}, {0x90, 60, 0}},
+         0},
+        {"a long exclusive without its end, then a note-off",
+         {{0x90, 60, 100}, sysexOf(999), {0x80, 60, 0}},
+         {{0x90, 60, 100}, {0x80, 60, 0}},
+         0},
+        {"an exclusive over events, ended, then running status is gone",
+         {{0x90, 60, 100}, sysexOf(10), {1, 2, 3, 0xF7, 60, 0}},
+         {{0x90, 60, 100}},
+         2},
+        {"an exclusive inside one event with a note after it",
+         {sysexOf(3) + Bytes{0xF7, 0x90, 61, 1}},
+         {{0x90, 61, 1}},
+         0},
+        {"real-time bytes inside an exclusive",
+         {sysexOf(2) + Bytes{0xF8, 0x11, 0xF7}, {0xB0, 64, 127}},
+         {{0xB0, 64, 127}},
+         0},
+        {"stray data bytes before any status",
+         {{60, 100, 0x90, 60, 100}},
+         {{0x90, 60, 100}},
+         2},
+        {"system common messages skip their data and end running status",
+         {{0x90, 60, 100, 0xF2, 1, 2, 0xF1, 3, 0xF3, 4, 0xF6, 60, 0}},
+         {{0x90, 60, 100}},
+         2},
+        {"a status byte abandons a half message",
+         {{0x90, 60, 0xE0, 0, 0x40}},
+         {{0xE0, 0, 0x40}},
+         0},
+    };
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MidiStream stream;
+        Messages got;
+        for (const Bytes& event : c.events) {
+            stream.feed(event.data(), event.size(), [&](const NoteMessage& message) {
+                got.push_back({message.status, message.data1, message.data2});
+            });
+        }
+        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(stream.unread(), c.unread);
+    }
+}
+
+TEST(MidiQueue, AFloodOfMessagesThatChangeNoNoteLeavesRoomForTheNotesAndIsCounted) {
+    struct Flood {
+        const char* name;
+        NoteMessage flood;   // pushed until the queue refuses it
+        bool floodRefused;   // whether it ever is, before the ring is full
+    };
+    const Flood floods[] = {
+        {"channel pressure", {0xD0, 10, 0}, true},
+        {"key pressure", {0xA0, 60, 10}, true},
+        {"volume", {0xB0, 7, 100}, true},
+        {"program change", {0xC0, 3, 0}, true},
+    };
+    const NoteMessage kept[] = {
+        {0x80, 60, 0}, {0x90, 60, 0}, {0x90, 61, 100}, {0xE0, 0, 0x40},
+        {0xB0, 64, 0}, {0xB0, 120, 0}, {0xB0, 123, 0},
+    };
+    for (const Flood& f : floods) {
+        SCOPED_TRACE(f.name);
+        MidiQueue queue;
+        std::size_t taken = 0;
+        while (queue.push(f.flood)) {
+            ++taken;
+            ASSERT_LE(taken, MidiQueue::kCapacity);
+        }
+        EXPECT_EQ(taken, MidiQueue::kCapacity - MidiQueue::kNoteReserve);
+        EXPECT_EQ(queue.dropped(), 1);
+        for (int i = 0; i < 99; ++i) {
+            queue.push(f.flood);
+        }
+        EXPECT_EQ(queue.dropped(), 100);
+        for (const NoteMessage& message : kept) {
+            EXPECT_TRUE(queue.push(message)) << int(message.status) << " " << int(message.data1);
+        }
+        EXPECT_EQ(queue.dropped(), 100);
+
+        // The audio thread sees the flood in order, then the kept messages.
+        NoteMessage out;
+        for (std::size_t i = 0; i < taken; ++i) {
+            ASSERT_TRUE(queue.pop(out));
+            EXPECT_EQ(out.status, f.flood.status);
+        }
+        for (const NoteMessage& message : kept) {
+            ASSERT_TRUE(queue.pop(out));
+            EXPECT_EQ(out.status, message.status);
+            EXPECT_EQ(out.data1, message.data1);
+        }
+        EXPECT_FALSE(queue.pop(out));
+    }
+}
+
+TEST(MidiQueue, NoteMessagesFillTheWholeRingAndOnlyThenAreDroppedAndCounted) {
+    MidiQueue queue;
+    for (std::size_t i = 0; i < MidiQueue::kCapacity; ++i) {
+        ASSERT_TRUE(queue.push({0x80, static_cast<uint8_t>(i % 128), 0}));
+    }
+    EXPECT_FALSE(queue.push({0x80, 1, 0}));
+    EXPECT_FALSE(queue.push({0xD0, 1, 0}));
+    EXPECT_EQ(queue.dropped(), 2);
+    NoteMessage out;
+    ASSERT_TRUE(queue.pop(out));
+    EXPECT_TRUE(queue.push({0x80, 2, 0})) << "room again once the audio thread took one";
+}
+
+}  // namespace
+}  // namespace corvane::live
