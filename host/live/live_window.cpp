@@ -18,6 +18,11 @@
 namespace corvane::live {
 namespace {
 
+// The MIDI messages that found no room on their way to the audio thread.
+QString droppedText(int64_t dropped) {
+    return dropped > 0 ? QString(" | dropped %1").arg(dropped) : QString();
+}
+
 constexpr std::size_t kRecentSamples = 8192;  // a power of two, for the spectrum
 constexpr int kTimerAudioMs = 10;
 constexpr int64_t kMaxTimerFrames = 8192;     // after a stall, the timer catches up no further
@@ -115,8 +120,9 @@ void LiveWindow::refresh() {
     const double frequency = engine.meters().frequency.load(std::memory_order_relaxed);
     scope_->show(recent_, engine.sampleRate(), frequency);
     spectrum_->show(recent_, engine.sampleRate(), frequency);
-    status_->setText(statusText());
-    if (const int64_t dropped = engine.droppedMidi(); dropped != droppedShown_) {
+    const int64_t dropped = engine.droppedMidi();
+    status_->setText(statusText() + droppedText(dropped));
+    if (dropped != droppedShown_) {
         droppedShown_ = dropped;
         report("dropped " + std::to_string(dropped));
     }
@@ -148,7 +154,6 @@ QString LiveWindow::statusText() const {
                                      QString::fromStdString(output->deviceName()));
     }
     const double frequency = meters.frequency.load(std::memory_order_relaxed);
-    const int64_t dropped = host_.engine().droppedMidi();  // MIDI messages with no room
     return QString("%1 | %2 Hz | %3 frames | DSP %4 % | dropouts %5 | MIDI %6 | %7 %8 Hz%9")
         .arg(audio)
         .arg(host_.sampleRate(), 0, 'f', 0)
@@ -159,8 +164,7 @@ QString LiveWindow::statusText() const {
         .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
-                                      : QString()) +
-           (dropped > 0 ? QString(" | dropped %1").arg(dropped) : QString());
+                                      : QString());
 }
 
 void LiveWindow::keyPressEvent(QKeyEvent* event) {

@@ -32,9 +32,9 @@ class MidiQueue {
         if (kind == kNoteOff || kind == kNoteOn || kind == kPitchBend) {
             return true;
         }
-        return kind == kControlChange && (message.data1 == kSustain ||
-                                          message.data1 == kSostenuto ||
-                                          message.data1 >= kFirstChannelMode);
+        return kind == kControlChange &&
+               (message.data1 == kSustain || message.data1 == kSostenuto ||
+                message.data1 >= kFirstChannelMode);
     }
 
     // The MIDI thread. False when the message was dropped.

@@ -40,10 +40,10 @@ class MidiStream {
     };
 
     Reading reading_ = Reading::nothing;
-    uint8_t status_ = 0;   // of the channel message in force
-    uint8_t wanted_ = 0;   // data bytes the message takes
-    uint8_t have_ = 0;     // data bytes so far
-    uint8_t first_ = 0;    // the first data byte
+    uint8_t status_ = 0;  // of the channel message in force
+    uint8_t wanted_ = 0;  // data bytes the message takes
+    uint8_t have_ = 0;    // data bytes so far
+    uint8_t first_ = 0;   // the first data byte
     int64_t unread_ = 0;
 };
 

@@ -59,7 +59,7 @@ class CaptureClient {
     std::atomic<bool> recording_{false};
     std::array<Message, kMaxMessages> messages_{};
     std::atomic<std::size_t> queued_{0};
-    std::size_t sent_ = 0;  // the process callback's own
+    std::size_t sent_ = 0;                     // the process callback's own
     std::vector<std::vector<uint8_t>> batch_;  // the process callback's while batchReady_
     std::atomic<bool> batchReady_{false};
     std::atomic<bool> batchFitted_{true};

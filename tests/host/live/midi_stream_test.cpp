@@ -47,10 +47,7 @@ TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry)
          {{0x90, 60, 100, 0x80, 60, 0}},
          {{0x90, 60, 100}, {0x80, 60, 0}},
          0},
-        {"a message split over events",
-         {{0x91}, {45}, {100}},
-         {{0x91, 45, 100}},
-         0},
+        {"a message split over events", {{0x91}, {45}, {100}}, {{0x91, 45, 100}}, 0},
         {"one data byte messages",
          {{0xD0, 5, 6, 0xC3, 9}},
          {{0xD0, 5, 0}, {0xD0, 6, 0}, {0xC3, 9, 0}},
@@ -79,10 +76,7 @@ TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry)
          {sysexOf(2) + Bytes{0xF8, 0x11, 0xF7}, {0xB0, 64, 127}},
          {{0xB0, 64, 127}},
          0},
-        {"stray data bytes before any status",
-         {{60, 100, 0x90, 60, 100}},
-         {{0x90, 60, 100}},
-         2},
+        {"stray data bytes before any status", {{60, 100, 0x90, 60, 100}}, {{0x90, 60, 100}}, 2},
         {"system common messages skip their data and end running status",
          {{0x90, 60, 100, 0xF2, 1, 2, 0xF1, 3, 0xF3, 4, 0xF6, 60, 0}},
          {{0x90, 60, 100}},
@@ -109,8 +103,8 @@ TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry)
 TEST(MidiQueue, AFloodOfMessagesThatChangeNoNoteLeavesRoomForTheNotesAndIsCounted) {
     struct Flood {
         const char* name;
-        NoteMessage flood;   // pushed until the queue refuses it
-        bool floodRefused;   // whether it ever is, before the ring is full
+        NoteMessage flood;  // pushed until the queue refuses it
+        bool floodRefused;  // whether it ever is, before the ring is full
     };
     const Flood floods[] = {
         {"channel pressure", {0xD0, 10, 0}, true},
@@ -119,7 +113,7 @@ TEST(MidiQueue, AFloodOfMessagesThatChangeNoNoteLeavesRoomForTheNotesAndIsCounte
         {"program change", {0xC0, 3, 0}, true},
     };
     const NoteMessage kept[] = {
-        {0x80, 60, 0}, {0x90, 60, 0}, {0x90, 61, 100}, {0xE0, 0, 0x40},
+        {0x80, 60, 0}, {0x90, 60, 0},  {0x90, 61, 100}, {0xE0, 0, 0x40},
         {0xB0, 64, 0}, {0xB0, 120, 0}, {0xB0, 123, 0},
     };
     for (const Flood& f : floods) {
