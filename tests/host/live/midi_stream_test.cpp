@@ -100,67 +100,95 @@ TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry)
     }
 }
 
-TEST(MidiQueue, AFloodOfMessagesThatChangeNoNoteLeavesRoomForTheNotesAndIsCounted) {
-    struct Flood {
-        const char* name;
-        NoteMessage flood;  // pushed until the queue refuses it
-        bool floodRefused;  // whether it ever is, before the ring is full
+struct Probe {
+    NoteMessage message;
+    bool taken;
+};
+
+struct FloodCase {
+    const char* name;
+    NoteMessage flood;          // pushed until the queue refuses it
+    std::size_t room;           // how many of it the queue takes
+    std::vector<Probe> probes;  // pushed after it, in order
+};
+
+TEST(MidiQueue, AFloodLeavesRoomForWhatWeighsMoreAndTheDroppedMessagesAreCounted) {
+    const NoteMessage pressure{0xD0, 10, 0};
+    const NoteMessage keyPressure{0xA0, 60, 10};
+    const NoteMessage volume{0xB0, 7, 100};
+    const NoteMessage program{0xC0, 3, 0};
+    const NoteMessage noteOn{0x90, 61, 100};
+    const NoteMessage bend{0xE0, 0, 0x40};
+    const NoteMessage sustainDown{0xB0, 64, 127};
+    const NoteMessage noteOff{0x80, 60, 0};
+    const NoteMessage silentNoteOn{0x91, 60, 0};
+    const NoteMessage sustainUp{0xB0, 64, 0};
+    const NoteMessage allNotesOff{0xB0, 123, 0};
+    const NoteMessage allSoundOff{0xB0, 120, 0};
+    const std::size_t all = MidiQueue::kCapacity;
+    const FloodCase cases[] = {
+        {"channel pressure",
+         pressure,
+         all - MidiQueue::kNoteReserve,
+         {{keyPressure, false},
+          {volume, false},
+          {program, false},
+          {noteOn, true},
+          {bend, true},
+          {sustainDown, true},
+          {noteOff, true},
+          {silentNoteOn, true},
+          {sustainUp, true},
+          {allNotesOff, true}}},
+        {"controllers",
+         volume,
+         all - MidiQueue::kNoteReserve,
+         {{pressure, false}, {noteOff, true}}},
+        {"new notes",
+         noteOn,
+         all - MidiQueue::kEndingReserve,
+         {{pressure, false},
+          {bend, false},
+          {sustainDown, false},
+          {noteOff, true},
+          {silentNoteOn, true},
+          {sustainUp, true},
+          {allSoundOff, true}}},
+        {"note-offs", noteOff, all, {{noteOff, false}, {allNotesOff, false}}},
     };
-    const Flood floods[] = {
-        {"channel pressure", {0xD0, 10, 0}, true},
-        {"key pressure", {0xA0, 60, 10}, true},
-        {"volume", {0xB0, 7, 100}, true},
-        {"program change", {0xC0, 3, 0}, true},
-    };
-    const NoteMessage kept[] = {
-        {0x80, 60, 0}, {0x90, 60, 0},  {0x90, 61, 100}, {0xE0, 0, 0x40},
-        {0xB0, 64, 0}, {0xB0, 120, 0}, {0xB0, 123, 0},
-    };
-    for (const Flood& f : floods) {
-        SCOPED_TRACE(f.name);
+    for (const FloodCase& c : cases) {
+        SCOPED_TRACE(c.name);
         MidiQueue queue;
         std::size_t taken = 0;
-        while (queue.push(f.flood)) {
-            ++taken;
-            ASSERT_LE(taken, MidiQueue::kCapacity);
+        while (queue.push(c.flood)) {
+            ASSERT_LE(++taken, all);
         }
-        EXPECT_EQ(taken, MidiQueue::kCapacity - MidiQueue::kNoteReserve);
-        EXPECT_EQ(queue.dropped(), 1);
-        for (int i = 0; i < 99; ++i) {
-            queue.push(f.flood);
+        EXPECT_EQ(taken, c.room);
+        int64_t refused = 1;
+        for (const Probe& probe : c.probes) {
+            EXPECT_EQ(queue.push(probe.message), probe.taken)
+                << int(probe.message.status) << " " << int(probe.message.data1) << " "
+                << int(probe.message.data2);
+            refused += probe.taken ? 0 : 1;
         }
-        EXPECT_EQ(queue.dropped(), 100);
-        for (const NoteMessage& message : kept) {
-            EXPECT_TRUE(queue.push(message)) << int(message.status) << " " << int(message.data1);
-        }
-        EXPECT_EQ(queue.dropped(), 100);
+        EXPECT_EQ(queue.dropped(), refused);
 
-        // The audio thread sees the flood in order, then the kept messages.
+        // The audio thread sees what was taken, in order.
         NoteMessage out;
         for (std::size_t i = 0; i < taken; ++i) {
             ASSERT_TRUE(queue.pop(out));
-            EXPECT_EQ(out.status, f.flood.status);
+            EXPECT_EQ(out.status, c.flood.status);
         }
-        for (const NoteMessage& message : kept) {
-            ASSERT_TRUE(queue.pop(out));
-            EXPECT_EQ(out.status, message.status);
-            EXPECT_EQ(out.data1, message.data1);
+        for (const Probe& probe : c.probes) {
+            if (probe.taken) {
+                ASSERT_TRUE(queue.pop(out));
+                EXPECT_EQ(out.status, probe.message.status);
+                EXPECT_EQ(out.data1, probe.message.data1);
+            }
         }
         EXPECT_FALSE(queue.pop(out));
+        EXPECT_TRUE(queue.push(c.flood)) << "no room once the audio thread took everything";
     }
-}
-
-TEST(MidiQueue, NoteMessagesFillTheWholeRingAndOnlyThenAreDroppedAndCounted) {
-    MidiQueue queue;
-    for (std::size_t i = 0; i < MidiQueue::kCapacity; ++i) {
-        ASSERT_TRUE(queue.push({0x80, static_cast<uint8_t>(i % 128), 0}));
-    }
-    EXPECT_FALSE(queue.push({0x80, 1, 0}));
-    EXPECT_FALSE(queue.push({0xD0, 1, 0}));
-    EXPECT_EQ(queue.dropped(), 2);
-    NoteMessage out;
-    ASSERT_TRUE(queue.pop(out));
-    EXPECT_TRUE(queue.push({0x80, 2, 0})) << "room again once the audio thread took one";
 }
 
 }  // namespace
