@@ -88,15 +88,29 @@ TEST(MidiStream, EveryReadableChannelMessageComesOutWhateverTheEventsCutOrCarry)
     };
     for (const StreamCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MidiStream stream;
-        Messages got;
+        // As the events came, as one event, and a byte an event: the stream
+        // reads the same wherever the events are cut.
+        Bytes whole;
         for (const Bytes& event : c.events) {
-            stream.feed(event.data(), event.size(), [&](const NoteMessage& message) {
-                got.push_back({message.status, message.data1, message.data2});
-            });
+            whole = whole + event;
         }
-        EXPECT_EQ(got, c.expected);
-        EXPECT_EQ(stream.unread(), c.unread);
+        std::vector<Bytes> bytesAlone;
+        for (const uint8_t byte : whole) {
+            bytesAlone.push_back({byte});
+        }
+        const std::vector<Bytes> asOne = {whole};
+        const std::vector<Bytes>& oneByteEach = bytesAlone;
+        for (const std::vector<Bytes>* events : {&c.events, &asOne, &oneByteEach}) {
+            MidiStream stream;
+            Messages got;
+            for (const Bytes& event : *events) {
+                stream.feed(event.data(), event.size(), [&](const NoteMessage& message) {
+                    got.push_back({message.status, message.data1, message.data2});
+                });
+            }
+            EXPECT_EQ(got, c.expected) << events->size() << " events";
+            EXPECT_EQ(stream.unread(), c.unread) << events->size() << " events";
+        }
     }
 }
 
