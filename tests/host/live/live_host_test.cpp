@@ -220,7 +220,7 @@ struct MidiStreamCase {
 };
 
 TEST_F(LiveHostTest, NoNoteSticksWhateverTheMidiEventsCarryAndTheDroppedOnesAreCounted) {
-    start({"--release", "20"});
+    ASSERT_NO_FATAL_FAILURE(start({"--release", "20"}));
     const double rate = rig.capture().rate();
     Event unendedExclusive(1000, 0x11);
     unendedExclusive[0] = 0xF0;
@@ -340,7 +340,7 @@ TEST_F(LiveHostTest, HardSyncKeepsTheNotesPeriodWhileTheWheelsRaiseTheModulesPit
 }
 
 TEST_F(LiveHostTest, HardSyncAboveTheModulesTopHoldsTheSquareThereAndLeavesNoOffset) {
-    start({"--sync"});
+    ASSERT_NO_FATAL_FAILURE(start({"--sync"}));
     // Note 127 bent fully up asks for 14080 Hz; the module plays up to 7040.
     rig.capture().sendMidi(0xE0, 0x7F, 0x7F);
     rig.capture().sendMidi(0x90, 127, 100);
