@@ -120,12 +120,11 @@ void LiveWindow::refresh() {
     const double frequency = engine.meters().frequency.load(std::memory_order_relaxed);
     scope_->show(recent_, engine.sampleRate(), frequency);
     spectrum_->show(recent_, engine.sampleRate(), frequency);
-    const int64_t dropped = engine.droppedMidi();
-    status_->setText(statusText() + droppedText(dropped));
-    if (dropped != droppedShown_) {
+    if (const int64_t dropped = engine.droppedMidi(); dropped != droppedShown_) {
         droppedShown_ = dropped;
         report("dropped " + std::to_string(dropped));
     }
+    status_->setText(statusText());
 }
 
 void LiveWindow::playOnTimer() {
@@ -160,7 +159,8 @@ QString LiveWindow::statusText() const {
         .arg(host_.bufferFrames())
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
         .arg(meters.dropouts.load(std::memory_order_relaxed))
-        .arg(QString::fromStdString(host_.midi().description()))
+        .arg(QString::fromStdString(host_.midi().description()) +
+             droppedText(host_.engine().droppedMidi()))
         .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
