@@ -158,9 +158,9 @@ QString LiveWindow::statusText() const {
         .arg(host_.sampleRate(), 0, 'f', 0)
         .arg(host_.bufferFrames())
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
-        .arg(meters.dropouts.load(std::memory_order_relaxed))
-        .arg(QString::fromStdString(host_.midi().description()) +
+        .arg(QString::number(meters.dropouts.load(std::memory_order_relaxed)) +
              droppedText(host_.engine().droppedMidi()))
+        .arg(QString::fromStdString(host_.midi().description()))
         .arg(meters.sounding.load(std::memory_order_relaxed) ? noteName(frequency) : "-")
         .arg(frequency, 0, 'f', 1)
         .arg(keys_.octaveShift() != 0 ? QString(" | keys octave %1").arg(keys_.octaveShift())
