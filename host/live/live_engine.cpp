@@ -93,7 +93,9 @@ void LiveEngine::renderChunk(float* output, int32_t channels, int32_t offset, in
     // The object reads Pitch once a process call.
     double pitch = voice_.pitch();
     if (sync_) {
-        const double frequency = voice_.frequency();
+        // Above the module's top the square would cut its wave short, with
+        // an offset of the part left out: it is held at the top instead.
+        const double frequency = std::min(voice_.frequency(), Voice::kTopHz);
         const double step = frequency / sampleRate_;
         for (int32_t i = 0; i < frames; ++i) {
             syncBuffer_[i] = syncPhase_ < 0.5 ? kSyncHigh : kSyncLow;

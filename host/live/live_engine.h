@@ -10,6 +10,7 @@
 
 #include "core/audio_session.h"
 #include "core/product_pins.h"
+#include "live/midi_queue.h"
 #include "live/shape_handoff.h"
 #include "live/spsc_ring.h"
 #include "live/voice.h"
@@ -48,8 +49,10 @@ class LiveEngine {
     // User-interface thread.
     ShapeHandoff& shapes() { return shapes_; }
     bool pushKeyboard(const NoteMessage& message) { return keyboard_.push(message); }
-    // The MIDI input's thread.
+    // The MIDI input's thread. False when the queue had no room for it.
     bool pushMidi(const NoteMessage& message) { return midi_.push(message); }
+    // Any thread: MIDI messages the queue had no room for.
+    int64_t droppedMidi() const { return midi_.dropped(); }
     // Any thread: 0 plays the note itself, 1 two octaves above it.
     void setSyncRaise(float amount);
     float syncRaise() const { return syncRaise_.load(std::memory_order_relaxed); }
@@ -79,7 +82,7 @@ class LiveEngine {
     double syncPhase_ = 0.0;  // cycles of the square, 0 to 1
     ShapeHandoff shapes_;
     SpscRing<NoteMessage, 256> keyboard_;
-    SpscRing<NoteMessage, 1024> midi_;
+    MidiQueue midi_;
     std::atomic<float> syncRaise_{0.0f};
 
     std::array<std::atomic<float>, kTapLength> tap_{};

@@ -18,6 +18,11 @@
 namespace corvane::live {
 namespace {
 
+// The MIDI messages that found no room on their way to the audio thread.
+QString droppedText(int64_t dropped) {
+    return dropped > 0 ? QString(" | dropped %1").arg(dropped) : QString();
+}
+
 constexpr std::size_t kRecentSamples = 8192;  // a power of two, for the spectrum
 constexpr int kTimerAudioMs = 10;
 constexpr int64_t kMaxTimerFrames = 8192;     // after a stall, the timer catches up no further
@@ -116,6 +121,10 @@ void LiveWindow::refresh() {
     const double frequency = engine.meters().frequency.load(std::memory_order_relaxed);
     scope_->show(recent_, engine.sampleRate(), frequency);
     spectrum_->show(recent_, engine.sampleRate(), frequency);
+    if (const int64_t dropped = engine.droppedMidi(); dropped != droppedShown_) {
+        droppedShown_ = dropped;
+        report("dropped " + std::to_string(dropped));
+    }
     status_->setText(statusText());
     const QString audio = audioText();
     if (audio != reportedAudio_) {
@@ -169,7 +178,8 @@ QString LiveWindow::statusText() const {
         .arg(output != nullptr ? output->rate() : host_.sampleRate(), 0, 'f', 0)
         .arg(output != nullptr ? static_cast<int32_t>(output->buffer()) : host_.bufferFrames())
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
-        .arg(meters.dropouts.load(std::memory_order_relaxed))
+        .arg(QString::number(meters.dropouts.load(std::memory_order_relaxed)) +
+             droppedText(host_.engine().droppedMidi()))
         .arg(QString::fromStdString(host_.midi().description()))
         .arg(meters.sounding.load(std::memory_order_relaxed) && !stopped ? noteName(frequency)
                                                                           : "-")

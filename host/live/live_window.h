@@ -52,6 +52,7 @@ class LiveWindow final : public QWidget {
     QTimer floodTimer_;
     QElapsedTimer audioClock_;
     int64_t framesPlayed_ = 0;
+    int64_t droppedShown_ = 0;  // the MIDI messages dropped as last reported
     std::vector<float> timerOutput_;
     std::vector<float> recent_;
     ComputerKeys keys_;

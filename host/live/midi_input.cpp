@@ -1,4 +1,4 @@
-// RtMidi input: the system, the port, and the messages.
+// MIDI input: the system, the port, and the messages.
 #include "live/midi_input.h"
 
 #include "live/live_engine.h"
@@ -10,7 +10,6 @@ namespace {
 constexpr uint8_t kControlChange = 0xB0;
 constexpr uint8_t kModWheel = 1;
 constexpr float kControllerTop = 127.0f;
-constexpr uint8_t kFirstSystemMessage = 0xF0;
 
 }  // namespace
 
@@ -27,7 +26,7 @@ bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std:
         settings.system == "jack" || (settings.system == "auto" && settings.audioOnJack);
     if (wantJack) {
         if (jackServerRunning()) {
-            return openWith(RtMidi::UNIX_JACK, settings, error);
+            return openJack(settings, error);
         }
         if (settings.system == "jack") {
             error = "no JACK server is running for JACK MIDI";
@@ -42,7 +41,7 @@ bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std:
         error = "no ALSA sequencer for MIDI";
         return false;
     }
-    if (openWith(RtMidi::LINUX_ALSA, settings, error)) {
+    if (openAlsa(settings, error)) {
         return true;
     }
     if (settings.system == "auto" && settings.port.empty()) {
@@ -52,10 +51,19 @@ bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std:
     return false;
 }
 
-bool MidiInput::openWith(RtMidi::Api api, const MidiInputSettings& settings, std::string& error) {
-    const std::string system = api == RtMidi::UNIX_JACK ? "JACK" : "ALSA";
+bool MidiInput::openJack(const MidiInputSettings& settings, std::string& error) {
+    if (!jack_.open(settings.clientName, kOwnPortName, settings.port, &MidiInput::receivedBytes,
+                    this, error)) {
+        return false;
+    }
+    description_ = "JACK " + (settings.port.empty() ? jack_.portName() : jack_.sourceName());
+    return true;
+}
+
+bool MidiInput::openAlsa(const MidiInputSettings& settings, std::string& error) {
+    const std::string system = "ALSA";
     try {
-        auto input = std::make_unique<RtMidiIn>(api, settings.clientName);
+        auto input = std::make_unique<RtMidiIn>(RtMidi::LINUX_ALSA, settings.clientName);
         std::string portName;
         if (settings.port.empty()) {
             input->openVirtualPort(kOwnPortName);
@@ -87,6 +95,7 @@ bool MidiInput::openWith(RtMidi::Api api, const MidiInputSettings& settings, std
 }
 
 void MidiInput::close() {
+    jack_.close();
     if (input_ != nullptr) {
         try {
             input_->cancelCallback();
@@ -99,19 +108,22 @@ void MidiInput::close() {
 }
 
 void MidiInput::received(double, std::vector<unsigned char>* message, void* self) {
+    if (message != nullptr) {
+        receivedBytes(self, message->data(), message->size());
+    }
+}
+
+void MidiInput::receivedBytes(void* self, const uint8_t* bytes, std::size_t count) {
     auto* input = static_cast<MidiInput*>(self);
-    if (message == nullptr || message->empty() || (*message)[0] >= kFirstSystemMessage) {
-        return;
-    }
-    NoteMessage note;
-    note.status = (*message)[0];
-    note.data1 = message->size() > 1 ? (*message)[1] : 0;
-    note.data2 = message->size() > 2 ? (*message)[2] : 0;
+    input->stream_.feed(bytes, count, [input](const NoteMessage& note) { input->deliver(note); });
+}
+
+void MidiInput::deliver(const NoteMessage& note) {
     if ((note.status & 0xF0) == kControlChange && note.data1 == kModWheel) {
-        input->engine_->setSyncRaise(note.data2 / kControllerTop);
+        engine_->setSyncRaise(note.data2 / kControllerTop);
         return;
     }
-    input->engine_->pushMidi(note);
+    engine_->pushMidi(note);
 }
 
 }  // namespace corvane::live

@@ -1,11 +1,17 @@
-// Notes from a MIDI keyboard: JACK MIDI or the ALSA sequencer, through
-// RtMidi, handed to the engine as they arrive.
+// Notes from a MIDI keyboard: JACK MIDI through a client of our own, or the
+// ALSA sequencer through RtMidi; the bytes read as one stream and handed to
+// the engine as they arrive.
 #pragma once
 
 #include <RtMidi.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "live/jack_midi_in.h"
+#include "live/midi_stream.h"
 
 namespace corvane::live {
 
@@ -38,9 +44,14 @@ class MidiInput {
 
   private:
     static void received(double time, std::vector<unsigned char>* message, void* self);
-    bool openWith(RtMidi::Api api, const MidiInputSettings& settings, std::string& error);
+    static void receivedBytes(void* self, const uint8_t* bytes, std::size_t count);
+    void deliver(const NoteMessage& message);
+    bool openJack(const MidiInputSettings& settings, std::string& error);
+    bool openAlsa(const MidiInputSettings& settings, std::string& error);
 
+    MidiStream stream_;  // the one thread of whichever input is open
     std::unique_ptr<RtMidiIn> input_;
+    JackMidiIn jack_;
     LiveEngine* engine_ = nullptr;
     std::string description_ = "none";
 };

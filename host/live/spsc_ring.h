@@ -13,10 +13,11 @@ class SpscRing {
     static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "a power of two");
 
   public:
-    // Producer side. False when the ring is full; the item stays with the caller.
-    bool push(const Item& item) {
+    // Producer side. False when fewer than keepFree + 1 places are free; the
+    // item stays with the caller.
+    bool push(const Item& item, std::size_t keepFree = 0) {
         const std::size_t tail = tail_.load(std::memory_order_relaxed);
-        if (tail - head_.load(std::memory_order_acquire) == Capacity) {
+        if (tail - head_.load(std::memory_order_acquire) + keepFree >= Capacity) {
             return false;
         }
         items_[tail & (Capacity - 1)] = item;

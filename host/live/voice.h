@@ -28,6 +28,9 @@ class Voice {
     static constexpr double kSemitonesPerUnit = 120.0;  // one volt per octave, ten volts a unit
     static constexpr double kConcertHz = 440.0;
     static constexpr double kBendSemitones = 2.0;
+    // The module plays no higher than Pitch 0.9: four octaves above 440 Hz.
+    static constexpr double kTopPitch = 0.9;
+    static constexpr double kTopHz = 7040.0;
 
     explicit Voice(const VoiceSettings& settings);
 

@@ -200,6 +200,72 @@ TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
     EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the note-off";
 }
 
+// The last count the host reported of the MIDI messages it had no room for.
+int64_t droppedReported(ChildProcess& host) {
+    const std::vector<std::string> lines = host.linesStartingWith("dropped ");
+    return lines.empty() ? 0 : std::stoll(lines.back().substr(std::string("dropped ").size()));
+}
+
+using Event = std::vector<uint8_t>;
+
+struct MidiStreamStep {
+    std::vector<Event> events;  // all in one period
+    double note;                // what sounds after them; 0 for silence
+};
+
+struct MidiStreamCase {
+    const char* name;
+    std::vector<MidiStreamStep> steps;
+    bool drops;  // whether the host must count dropped messages
+};
+
+TEST_F(LiveHostTest, NoNoteSticksWhateverTheMidiEventsCarryAndTheDroppedOnesAreCounted) {
+    ASSERT_NO_FATAL_FAILURE(start({"--release", "20"}));
+    const double rate = rig.capture().rate();
+    Event unendedExclusive(1000, 0x11);
+    unendedExclusive[0] = 0xF0;
+    std::vector<Event> flood = {{0x90, 60, 100}};
+    for (int i = 0; i < 1100; ++i) {
+        flood.push_back({0xD0, static_cast<uint8_t>(i % 128)});
+    }
+    flood.push_back({0x80, 60, 0});
+
+    const MidiStreamCase cases[] = {
+        {"an exclusive of 999 data bytes with no end, then a note-off",
+         {{{{0x90, 60, 100}}, 60.0}, {{unendedExclusive}, 60.0}, {{{0x80, 60, 0}}, 0.0}},
+         false},
+        // Under a held note: were the note-off lost, note 60 would sound on.
+        {"a note-on, 1100 channel pressures and a note-off in one period",
+         {{{{0x90, 64, 100}}, 64.0}, {flood, 64.0}, {{{0x80, 64, 0}}, 0.0}},
+         true},
+        {"a data-only event after a note-on", {{{{0x90, 60, 100}}, 60.0}, {{{60, 0}}, 0.0}}, false},
+        {"two messages in one event",
+         {{{{0x90, 60, 100, 0x90, 67, 100}}, 67.0}, {{{0x80, 67, 0, 0x80, 60, 0}}, 0.0}},
+         false},
+    };
+    for (const MidiStreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int64_t droppedBefore = droppedReported(rig.host());
+        for (const MidiStreamStep& step : c.steps) {
+            ASSERT_TRUE(rig.capture().sendEvents(step.events)) << "JACK took not every event";
+            std::this_thread::sleep_for(milliseconds(100));  // the release and some blocks
+            const std::vector<float> samples = listen(milliseconds(300));
+            if (step.note == 0.0) {
+                EXPECT_LT(measure::peak(samples), 1e-6) << "a note sticks";
+            } else {
+                const double measured = measuredFrequency(samples, rate);
+                EXPECT_NEAR(cents(measured, noteHz(step.note)), 0.0, 1.0) << measured << " Hz";
+            }
+        }
+        std::this_thread::sleep_for(kSettle);  // the status line's next refresh
+        if (c.drops) {
+            EXPECT_GT(droppedReported(rig.host()), droppedBefore);
+        } else {
+            EXPECT_EQ(droppedReported(rig.host()), droppedBefore);
+        }
+    }
+}
+
 TEST_F(LiveHostTest, TheComputerKeyboardPlaysNotesWhileTheWindowHasTheFocus) {
     start({});
     const double rate = rig.capture().rate();
@@ -271,6 +337,27 @@ TEST_F(LiveHostTest, HardSyncKeepsTheNotesPeriodWhileTheWheelsRaiseTheModulesPit
     const std::vector<float> mouse = listen();
     EXPECT_GT(harmonic(mouse, rate, note, 2), 0.1 * harmonic(mouse, rate, note, 1));
     EXPECT_GT(harmonicShare(mouse, rate, note, 8), 0.9) << "the period is not the note's";
+}
+
+TEST_F(LiveHostTest, HardSyncAboveTheModulesTopHoldsTheSquareThereAndLeavesNoOffset) {
+    ASSERT_NO_FATAL_FAILURE(start({"--sync"}));
+    // Note 127 bent fully up asks for 14080 Hz; the module plays up to 7040.
+    rig.capture().sendMidi(0xE0, 0x7F, 0x7F);
+    rig.capture().sendMidi(0x90, 127, 100);
+    std::this_thread::sleep_for(milliseconds(100));
+    const std::vector<float> samples = listen();
+    const double level = measure::rms(samples);
+    ASSERT_GT(level, 0.02);
+    double sum = 0.0;
+    for (const float sample : samples) {
+        sum += sample;
+    }
+    // Each sync edge falls on a whole sample, 6.8 samples a cycle apart: the
+    // cycles cut a little short or long leave about 1 % of the level, where
+    // a square above the module's top would leave a half wave's 80 %.
+    const double offset = sum / samples.size();
+    EXPECT_LT(std::fabs(offset), 0.02 * level) << "an offset of " << offset;
+    EXPECT_NEAR(cents(measuredFrequency(samples, rig.capture().rate()), 7040.0), 0.0, 5.0);
 }
 
 TEST_F(LiveHostTest, TheAudioThreadAllocatesNothingWhileTextsArriveAsFastAsTheyCan) {

@@ -112,6 +112,14 @@ int CaptureClient::process(jack_nframes_t frames, void* self) {
         const Message& message = capture->messages_[capture->sent_ % kMaxMessages];
         jack_midi_event_write(midi, 0, message.bytes.data(), message.bytes.size());
     }
+    if (capture->batchReady_.load(std::memory_order_acquire)) {
+        bool fitted = true;
+        for (const std::vector<uint8_t>& event : capture->batch_) {
+            fitted = jack_midi_event_write(midi, 0, event.data(), event.size()) == 0 && fitted;
+        }
+        capture->batchFitted_.store(fitted, std::memory_order_relaxed);
+        capture->batchReady_.store(false, std::memory_order_release);
+    }
     if (capture->recording_.load(std::memory_order_acquire)) {
         const auto* input =
             static_cast<const float*>(jack_port_get_buffer(capture->input_, frames));
@@ -140,6 +148,19 @@ void CaptureClient::sendMidi(uint8_t status, uint8_t data1, uint8_t data2) {
     const std::size_t queued = queued_.load(std::memory_order_relaxed);
     messages_[queued % kMaxMessages].bytes = {status, data1, data2};
     queued_.store(queued + 1, std::memory_order_release);
+}
+
+bool CaptureClient::sendEvents(const std::vector<std::vector<uint8_t>>& events) {
+    batch_ = events;
+    batchReady_.store(true, std::memory_order_release);
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (batchReady_.load(std::memory_order_acquire)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;  // the callback may still read the batch: it stays as it is
+        }
+        std::this_thread::sleep_for(milliseconds(1));
+    }
+    return batchFitted_.load(std::memory_order_relaxed);
 }
 
 LiveRig::LiveRig()

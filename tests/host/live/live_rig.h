@@ -40,6 +40,9 @@ class CaptureClient {
     // Samples recorded from now on over the given time.
     std::vector<float> record(milliseconds duration);
     void sendMidi(uint8_t status, uint8_t data1, uint8_t data2);
+    // The events, each as its bytes, all in one period, after what sendMidi
+    // queued; waits until they are sent. False when JACK had no room for one.
+    bool sendEvents(const std::vector<std::vector<uint8_t>>& events);
 
   private:
     struct Message {
@@ -56,7 +59,10 @@ class CaptureClient {
     std::atomic<bool> recording_{false};
     std::array<Message, kMaxMessages> messages_{};
     std::atomic<std::size_t> queued_{0};
-    std::size_t sent_ = 0;  // the process callback's own
+    std::size_t sent_ = 0;                     // the process callback's own
+    std::vector<std::vector<uint8_t>> batch_;  // the process callback's while batchReady_
+    std::atomic<bool> batchReady_{false};
+    std::atomic<bool> batchFitted_{true};
 };
 
 class LiveRig {
