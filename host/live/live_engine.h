@@ -10,12 +10,19 @@
 
 #include "core/audio_session.h"
 #include "core/product_pins.h"
-#include "live/midi_queue.h"
-#include "live/shape_handoff.h"
-#include "live/spsc_ring.h"
-#include "live/voice.h"
+#include "core/midi_queue.h"
+#include "core/shape_handoff.h"
+#include "core/spsc_ring.h"
+#include "core/voice.h"
 
 namespace corvane::live {
+
+using host::MidiQueue;
+using host::NoteMessage;
+using host::ShapeHandoff;
+using host::SpscRing;
+using host::Voice;
+using host::VoiceSettings;
 
 struct EngineSettings {
     VoiceSettings voice;

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "live/jack_midi_in.h"
-#include "live/midi_stream.h"
+#include "core/midi_stream.h"
 
 namespace corvane::live {
+
+using host::MidiStream;
+using host::NoteMessage;
 
 class LiveEngine;
 

@@ -10,10 +10,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "live/spsc_ring.h"
-#include "live/voice.h"
+#include "core/spsc_ring.h"
+#include "core/voice.h"
 
-namespace corvane::live {
+namespace corvane::host {
 
 class MidiQueue {
   public:
@@ -86,4 +86,4 @@ class MidiQueue {
     std::atomic<int64_t> dropped_{0};
 };
 
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -1,14 +1,14 @@
 // MIDI bytes read as a stream, and the queue that carries the messages to
 // the audio thread.
-#include "live/midi_stream.h"
+#include "core/midi_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "live/midi_queue.h"
+#include "core/midi_queue.h"
 
-namespace corvane::live {
+namespace corvane::host {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -206,4 +206,4 @@ TEST(MidiQueue, AFloodLeavesRoomForWhatWeighsMoreAndTheDroppedMessagesAreCounted
 }
 
 }  // namespace
-}  // namespace corvane::live
+}  // namespace corvane::host

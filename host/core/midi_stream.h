@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "live/voice.h"
+#include "core/voice.h"
 
-namespace corvane::live {
+namespace corvane::host {
 
 class MidiStream {
   public:
@@ -47,4 +47,4 @@ class MidiStream {
     int64_t unread_ = 0;
 };
 
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -1,9 +1,9 @@
 // Wave texts handed from the user-interface thread to the audio thread.
-#include "live/shape_handoff.h"
+#include "core/shape_handoff.h"
 
 #include <cstring>
 
-namespace corvane::live {
+namespace corvane::host {
 namespace {
 
 char* copyOf(const std::string& text) {
@@ -50,4 +50,4 @@ const char* ShapeHandoff::take() {
     return current_;
 }
 
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -1,7 +1,7 @@
 // The MIDI byte stream's state machine.
-#include "live/midi_stream.h"
+#include "core/midi_stream.h"
 
-namespace corvane::live {
+namespace corvane::host {
 namespace {
 
 constexpr uint8_t kStatusBit = 0x80;
@@ -78,4 +78,4 @@ bool MidiStream::take(uint8_t byte, NoteMessage& message) {
     return true;
 }
 
-}  // namespace corvane::live
+}  // namespace corvane::host

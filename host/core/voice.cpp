@@ -1,10 +1,10 @@
 // Last-note priority over the held notes, and a linear envelope.
-#include "live/voice.h"
+#include "core/voice.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace corvane::live {
+namespace corvane::host {
 namespace {
 
 constexpr uint8_t kNoteOff = 0x80;
@@ -81,4 +81,4 @@ float Voice::nextGain() {
     return static_cast<float>(gain_);
 }
 
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace corvane::live {
+namespace corvane::host {
 
 // A channel message as it came from a MIDI port or the computer keyboard.
 struct NoteMessage {
@@ -59,4 +59,4 @@ class Voice {
     double releaseStep_;  // gain per sample
 };
 
-}  // namespace corvane::live
+}  // namespace corvane::host

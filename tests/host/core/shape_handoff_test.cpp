@@ -1,12 +1,12 @@
 // The wave texts' road from the user-interface thread to the audio thread.
-#include "live/shape_handoff.h"
+#include "core/shape_handoff.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 
-namespace corvane::live {
+namespace corvane::host {
 namespace {
 
 TEST(ShapeHandoff, TheAudioThreadTakesOnlyTheNewestTextAndKeepsItUntilTheNext) {
@@ -51,4 +51,4 @@ TEST(ShapeHandoff, TextsArrivingFasterThanTheyAreTakenEndWithTheLastOne) {
 }
 
 }  // namespace
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <string>
 
-#include "live/spsc_ring.h"
+#include "core/spsc_ring.h"
 
-namespace corvane::live {
+namespace corvane::host {
 
 class ShapeHandoff {
   public:
@@ -35,4 +35,4 @@ class ShapeHandoff {
     SpscRing<char*, kRetiredSlots> retired_;
 };
 
-}  // namespace corvane::live
+}  // namespace corvane::host

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace corvane::live {
+namespace corvane::host {
 
 template <typename Item, std::size_t Capacity>
 class SpscRing {
@@ -46,4 +46,4 @@ class SpscRing {
     alignas(64) std::atomic<std::size_t> tail_{0};
 };
 
-}  // namespace corvane::live
+}  // namespace corvane::host
