@@ -10,6 +10,8 @@ namespace corvane::lv2 {
 constexpr const char* kBundleName = "qul-corvane.lv2";
 constexpr const char* kDspBinary = "corvane_lv2.so";
 constexpr const char* kUiBinary = "corvane_lv2_ui.so";
+// The module file the DSP and the UI each load and make their objects from.
+constexpr const char* kModuleFile = "QUL Corvane_B.so";
 
 constexpr const char* kPluginUri = "urn:qul:corvane-b";
 constexpr const char* kUiUri = "urn:qul:corvane-b#ui";
