@@ -3,7 +3,9 @@
 
 #include <cmath>
 
+#include "core/editor_directory.h"
 #include "core/product_pins.h"
+#include "lv2/ui/editor_directory_scope.h"
 #include "lv2/plugin_names.h"
 
 namespace corvane::lv2 {
@@ -49,6 +51,13 @@ std::unique_ptr<PanelUi> PanelUi::create(const std::string& bundlePath, const Ui
         error = "the display's visual is not TrueColor";
         return nullptr;
     }
+    // Without a state directory the editor's files stay where the host runs.
+    host::EditorDirectory directory;
+    std::string ignored;
+    if (directory.open("", ignored)) {
+        ui->editorDirectory_ = directory.path();
+    }
+    EditorDirectoryScope inDirectory(ui->editorDirectory_);
     ui->library_ = host::ModuleLibrary::open(modulePath(bundlePath), error);
     if (ui->library_ == nullptr) {
         return nullptr;
@@ -86,6 +95,7 @@ std::unique_ptr<PanelUi> PanelUi::create(const std::string& bundlePath, const Ui
 
 PanelUi::~PanelUi() {
     // The editor object closes before the windows and the display go.
+    EditorDirectoryScope inDirectory(editorDirectory_);
     if (editor_ != nullptr) {
         editor_->close();
     }
@@ -114,6 +124,7 @@ void PanelUi::portEvent(uint32_t port, uint32_t size, uint32_t format, const voi
     }
     // The editor may write the pin again as it hears of the text; that is
     // the DSP's wave already and goes nowhere.
+    EditorDirectoryScope inDirectory(editorDirectory_);
     sending_ = false;
     editor_->setPinText(kShapePin, std::move(*text));
     sending_ = true;
@@ -121,6 +132,7 @@ void PanelUi::portEvent(uint32_t port, uint32_t size, uint32_t format, const voi
 }
 
 void PanelUi::idle() {
+    EditorDirectoryScope inDirectory(editorDirectory_);
     Display* display = display_.get();
     while (XPending(display) > 0) {
         XEvent event;
@@ -138,6 +150,13 @@ void PanelUi::handle(const XEvent& event) {
         case Expose:
             if (event.xexpose.count == 0) {
                 window_->redraw();
+            }
+            break;
+        case ConfigureNotify:
+            // A host that sizes the window itself.
+            if (event.xconfigure.width != window_->width() ||
+                event.xconfigure.height != window_->height()) {
+                window_->adoptSize(event.xconfigure.width, event.xconfigure.height);
             }
             break;
         case ButtonPress:

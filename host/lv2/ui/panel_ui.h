@@ -67,6 +67,7 @@ class PanelUi final : private host::EditorPinListener {
     void send(const LV2_Atom& message);
 
     UiHost host_;
+    std::string editorDirectory_;  // where the editor keeps its files; empty: where the host runs
     // Declared in the order they are made; destroyed the other way round.
     std::unique_ptr<Display, DisplayCloser> display_;
     WaveMessages messages_;

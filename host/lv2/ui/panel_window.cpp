@@ -100,13 +100,17 @@ void PanelWindow::redraw() {
 }
 
 void PanelWindow::resize(int32_t width, int32_t height) {
+    XResizeWindow(display_, window_, static_cast<unsigned>(std::max(width, 1)),
+                  static_cast<unsigned>(std::max(height, 1)));
+    adoptSize(width, height);
+}
+
+void PanelWindow::adoptSize(int32_t width, int32_t height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     scale_ = std::max(1, std::min(width_ / panelWidth_, height_ / panelHeight_));
-    XResizeWindow(display_, window_, static_cast<unsigned>(width_),
-                  static_cast<unsigned>(height_));
-    XClearWindow(display_, window_);
     rebuildImage();
+    XClearWindow(display_, window_);
     redraw();
 }
 

@@ -144,6 +144,8 @@ class Lv2UiTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(scratch.ready());
         XSetErrorHandler(ignoreXErrors);
+        // The editor's files go to the state directory, here one of the test's own.
+        setenv("XDG_STATE_HOME", scratch.path().c_str(), 1);
         std::string error;
         ASSERT_TRUE(screen.start((scratch.path() / "xvfb.log").string(), error)) << error;
         // A bundle of the test's own: the UI binary and the module file it
@@ -308,8 +310,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, Lv2UiPictureTest, ::testing::ValuesIn(kPictureCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Lv2UiTest, ADragAcrossTheThirdBarWritesTheChangedWave) {
+    const fs::path working = fs::current_path();
     instantiate();
     settle();
+    // The editor made its saved-wave file in the state directory, and the
+    // host's current directory is its own again.
+    EXPECT_TRUE(fs::exists(scratch.path() / "corvane" / "Corvane.qul"));
+    EXPECT_FALSE(fs::exists(working / "Corvane.qul"));
+    EXPECT_EQ(fs::current_path(), working);
     ModuleEditor module;
     ASSERT_TRUE(module.ready());
     const std::string before = module.editor().pinText(kShapePin);
