@@ -253,6 +253,11 @@ struct PictureCase {
     int scale;             // the panel's scale that results
 };
 
+// Named in the test's name already; gtest prints them by name too.
+void PrintTo(const PictureCase& sample, std::ostream* out) {
+    *out << sample.name;
+}
+
 const PictureCase kPictureCases[] = {
     {"DefaultScale", 0.0f, 0, 0, "", 4},
     {"HostScaleFactor", 2.0f, 0, 0, "", 2},
@@ -358,6 +363,10 @@ struct MenuCase {
     const char* path;
 };
 
+void PrintTo(const MenuCase& sample, std::ostream* out) {
+    *out << sample.name;
+}
+
 const MenuCase kMenuCases[] = {
     {"SawOneByClicks", "Wave", {{MenuStep::kClickItem, "Saw 1"}}, "Wave/Saw 1"},
     {"SubmenuByPointer",
@@ -445,6 +454,19 @@ TEST_P(Lv2UiMenuTest, RealEventsWorkTheMenuAsTheModuleWouldChoose) {
     screen.click(x, y);
     // The UI's idle call runs the menu's loop until the menu goes.
     std::future<void> idling = std::async(std::launch::async, [this] { host->idle(); });
+    // A test that fails with the menu open still ends: the user gives up.
+    struct GiveUp {
+        std::future<void>& idling;
+        VirtualDisplay& screen;
+        ~GiveUp() {
+            for (int tries = 0; tries < 4 && idling.wait_for(kPoll) != std::future_status::ready;
+                 ++tries) {
+                screen.key(XK_Escape);
+                screen.click(kOutsideX, kOutsideY);
+                idling.wait_for(kTimeout / 4);
+            }
+        }
+    } giveUp{idling, screen};
     ASSERT_TRUE(waitForPopups(1)) << "no menu came up";
     ASSERT_TRUE(waitForKeyboardGrab()) << "the menu holds no keyboard";
 
