@@ -109,7 +109,9 @@ void PanelUi::send(const LV2_Atom& message) {
 }
 
 void PanelUi::editorSetPinText(int32_t pin, const std::string& text) {
-    if (pin == kShapePin && sending_) {
+    // While the DSP's own text is set, only a text the editor puts in its
+    // place goes back: its default for an empty one.
+    if (pin == kShapePin && sending_ && (arriving_ == nullptr || text != *arriving_)) {
         send(messages_.setMessage(text));
     }
 }
@@ -122,12 +124,10 @@ void PanelUi::portEvent(uint32_t port, uint32_t size, uint32_t format, const voi
     if (!text || *text == editor_->pinText(kShapePin)) {
         return;
     }
-    // The editor may write the pin again as it hears of the text; that is
-    // the DSP's wave already and goes nowhere.
     EditorDirectoryScope inDirectory(editorDirectory_);
-    sending_ = false;
-    editor_->setPinText(kShapePin, std::move(*text));
-    sending_ = true;
+    arriving_ = &*text;
+    editor_->setPinText(kShapePin, *text);
+    arriving_ = nullptr;
     refreshIfAsked();
 }
 

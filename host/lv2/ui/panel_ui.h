@@ -75,9 +75,11 @@ class PanelUi final : private host::EditorPinListener {
     std::unique_ptr<PanelWindow> window_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<host::EditorSession> editor_;
-    // The editor's texts go to the DSP unless they come from the DSP or from
-    // the editor's opening.
+    // The editor's texts go to the DSP, but not the default it writes on
+    // opening (the DSP's own wave is asked for instead), nor the DSP's text
+    // back while it is set (arriving_).
     bool sending_ = false;
+    const std::string* arriving_ = nullptr;
     bool inMouse_ = false;  // a menu of the mouse event may be open
 };
 

@@ -347,6 +347,21 @@ TEST_F(Lv2UiTest, ADragAcrossTheThirdBarWritesTheChangedWave) {
     EXPECT_NE(texts.back().find(")(-3.9,3.0)("), std::string::npos) << texts.back();
 }
 
+TEST_F(Lv2UiTest, AnEmptyWaveFromTheDspIsAnsweredWithTheEditorsDefault) {
+    instantiate();
+    settle();
+    ModuleEditor module;
+    ASSERT_TRUE(module.ready());
+    const std::size_t written = host->writes().size();
+    // A fresh instance plays no wave until it is given one.
+    host->portEvent(lv2::kNotifyPort, waveSet("", host->map()));
+    settle();
+    const std::vector<std::string> texts = textsWritten(written);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], module.editor().pinText(kShapePin));
+    EXPECT_FALSE(texts[0].empty());
+}
+
 // One thing a user does with an open menu.
 struct MenuStep {
     enum Kind { kClickItem, kHoverItem, kKey, kClickOutside } kind;
