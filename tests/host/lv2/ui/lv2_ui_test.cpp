@@ -425,8 +425,36 @@ const MenuCase kMenuCases[] = {
     {"AClickOutsideDismisses", "Wave", {{MenuStep::kClickOutside}}, ""},
 };
 
-class Lv2UiMenuTest : public Lv2UiTest, public ::testing::WithParamInterface<MenuCase> {
+// A menu opened by a real click on its button; the UI's idle call runs the
+// menu's loop until the menu goes.
+class Lv2UiMenuFixture : public Lv2UiTest {
   protected:
+    void TearDown() override {
+        // A test that fails with the menu open still ends: the user gives up.
+        for (int tries = 0; tries < 4 && idling.valid() &&
+                            idling.wait_for(kPoll) != std::future_status::ready;
+             ++tries) {
+            screen.key(XK_Escape);
+            screen.click(kOutsideX, kOutsideY);
+            idling.wait_for(kTimeout / 4);
+        }
+        Lv2UiTest::TearDown();
+    }
+
+    void openMenu(const host::MenuButton& shown) {
+        int x = 0;
+        int y = 0;
+        panelOnScreen(shown.x, host::kMenuButtonRow, x, y);
+        screen.click(x, y);
+        idling = std::async(std::launch::async, [this] { host->idle(); });
+        ASSERT_TRUE(waitForPopups(1)) << "no menu came up";
+        ASSERT_TRUE(waitForKeyboardGrab()) << "the menu holds no keyboard";
+    }
+
+    bool menuClosed() {
+        return idling.wait_for(kTimeout) == std::future_status::ready;
+    }
+
     // Where an item of the newest menu stands on the screen.
     bool itemOnScreen(const host::MenuCopy& menu, const char* caption, int& x, int& y,
                       std::size_t& index) {
@@ -444,7 +472,11 @@ class Lv2UiMenuTest : public Lv2UiTest, public ::testing::WithParamInterface<Men
         }
         return false;
     }
+
+    std::future<void> idling;
 };
+
+class Lv2UiMenuTest : public Lv2UiMenuFixture, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(Lv2UiMenuTest, RealEventsWorkTheMenuAsTheModuleWouldChoose) {
     const MenuCase& sample = GetParam();
@@ -463,28 +495,12 @@ TEST_P(Lv2UiMenuTest, RealEventsWorkTheMenuAsTheModuleWouldChoose) {
     instantiate();
     settle();
     const std::size_t written = host->writes().size();
+    openMenu(shown);
+    if (HasFatalFailure()) {
+        return;
+    }
     int x = 0;
     int y = 0;
-    panelOnScreen(shown.x, host::kMenuButtonRow, x, y);
-    screen.click(x, y);
-    // The UI's idle call runs the menu's loop until the menu goes.
-    std::future<void> idling = std::async(std::launch::async, [this] { host->idle(); });
-    // A test that fails with the menu open still ends: the user gives up.
-    struct GiveUp {
-        std::future<void>& idling;
-        VirtualDisplay& screen;
-        ~GiveUp() {
-            for (int tries = 0; tries < 4 && idling.wait_for(kPoll) != std::future_status::ready;
-                 ++tries) {
-                screen.key(XK_Escape);
-                screen.click(kOutsideX, kOutsideY);
-                idling.wait_for(kTimeout / 4);
-            }
-        }
-    } giveUp{idling, screen};
-    ASSERT_TRUE(waitForPopups(1)) << "no menu came up";
-    ASSERT_TRUE(waitForKeyboardGrab()) << "the menu holds no keyboard";
-
     const host::MenuCopy* level = &menu;
     std::size_t open = 1;
     for (const MenuStep& step : sample.steps) {
@@ -510,7 +526,7 @@ TEST_P(Lv2UiMenuTest, RealEventsWorkTheMenuAsTheModuleWouldChoose) {
                 break;
         }
     }
-    ASSERT_EQ(idling.wait_for(kTimeout), std::future_status::ready) << "the menu stayed open";
+    ASSERT_TRUE(menuClosed()) << "the menu stayed open";
     settle();
     EXPECT_TRUE(screen.popupWindows().empty()) << "a menu window is left";
     EXPECT_EQ(textsWritten(written), chooser.texts());
@@ -518,6 +534,79 @@ TEST_P(Lv2UiMenuTest, RealEventsWorkTheMenuAsTheModuleWouldChoose) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Lv2UiMenuTest, ::testing::ValuesIn(kMenuCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What is drawn in one row of a menu between two columns: pixels unlike the
+// row's own background, and of those the dark ones of enabled text and marks.
+struct RowInk {
+    int drawn = 0;
+    int dark = 0;
+};
+
+RowInk rowInk(const host::PanelImage& picture, const host::MenuCopy& items, std::size_t index,
+              int from, int to) {
+    const lv2::MenuLayout layout = lv2::layOutMenu(items, 0);
+    const int top = layout.tops[index];
+    const uint32_t background = picture.at(lv2::MenuLayout::kBorder, top);
+    constexpr uint32_t kDarkest = 0x40;  // per channel
+    RowInk ink;
+    for (int y = top; y < top + layout.itemHeight(items[index]); ++y) {
+        for (int x = from; x < to; ++x) {
+            const uint32_t pixel = picture.at(x, y);
+            if (pixel != background) {
+                ++ink.drawn;
+                const bool dark = (pixel >> 16) < kDarkest && ((pixel >> 8) & 0xFF) < kDarkest &&
+                                  (pixel & 0xFF) < kDarkest;
+                ink.dark += dark ? 1 : 0;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST_F(Lv2UiMenuFixture, ItemsShowTheirTextsTheCheckMarkAndTheGrayedOne) {
+    ModuleEditor module;
+    ASSERT_TRUE(module.ready());
+    const host::MenuButton& shown = button("Mode");
+    const host::MenuCopy menu = module.menu(shown);
+    instantiate();
+    settle();
+    openMenu(shown);
+    if (HasFatalFailure()) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    std::size_t display = 0;
+    ASSERT_TRUE(itemOnScreen(menu, "Display", x, y, display));
+    screen.moveTo(x, y);
+    ASSERT_TRUE(waitForPopups(2)) << "no Display submenu";
+    const host::MenuCopy& styles = menu[display].submenu;
+    const std::vector<ScreenBox> popups = screen.popupWindows();
+    const host::PanelImage top = screen.picture(popups.front().window, popups.front().width,
+                                                popups.front().height);
+    const host::PanelImage below = screen.picture(popups.back().window, popups.back().width,
+                                                  popups.back().height);
+    const int markEnd = lv2::MenuLayout::kMarkWidth;
+    for (std::size_t i = 0; i < styles.size(); ++i) {
+        SCOPED_TRACE(styles[i].text);
+        EXPECT_GT(rowInk(below, styles, i, markEnd, below.width - lv2::MenuLayout::kArrowWidth).dark, 0)
+            << "no text";
+        EXPECT_EQ(rowInk(below, styles, i, lv2::MenuLayout::kBorder, markEnd).dark > 0,
+                  styles[i].checked())
+            << "the check mark";
+    }
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        if (menu[i].grayed()) {
+            SCOPED_TRACE(menu[i].text);
+            const RowInk ink = rowInk(top, menu, i, markEnd, top.width);
+            EXPECT_GT(ink.drawn, 0) << "no text";
+            EXPECT_EQ(ink.dark, 0) << "drawn as an enabled item";
+        }
+    }
+    screen.key(XK_Escape);
+    screen.key(XK_Escape);
+    EXPECT_TRUE(menuClosed());
+}
 
 }  // namespace
 }  // namespace corvane::lv2test
