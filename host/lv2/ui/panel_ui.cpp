@@ -5,8 +5,8 @@
 
 #include "core/editor_directory.h"
 #include "core/product_pins.h"
-#include "lv2/ui/editor_directory_scope.h"
 #include "lv2/plugin_names.h"
+#include "lv2/ui/editor_directory_scope.h"
 
 namespace corvane::lv2 {
 namespace {
@@ -103,7 +103,8 @@ PanelUi::~PanelUi() {
 
 void PanelUi::send(const LV2_Atom& message) {
     if (host_.write != nullptr) {
-        host_.write(host_.controller, kControlPort, static_cast<uint32_t>(sizeof(LV2_Atom) + message.size),
+        host_.write(host_.controller, kControlPort,
+                    static_cast<uint32_t>(sizeof(LV2_Atom) + message.size),
                     messages_.eventTransfer(), &message);
     }
 }
@@ -179,7 +180,8 @@ void PanelUi::handle(const XEvent& event) {
                 XNextEvent(display_.get(), &latest);
             }
             inMouse_ = true;
-            editor_->mouseMove(window_->panelX(latest.xmotion.x), window_->panelY(latest.xmotion.y));
+            editor_->mouseMove(window_->panelX(latest.xmotion.x),
+                               window_->panelY(latest.xmotion.y));
             afterMouse();
             break;
         }

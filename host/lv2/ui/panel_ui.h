@@ -22,10 +22,10 @@ namespace corvane::lv2 {
 struct UiHost {
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
-    LV2_URID_Map* map = nullptr;             // required
-    Window parent = 0;                       // 0: the UI's window is a top-level window
-    const LV2UI_Resize* resize = nullptr;    // told the window's size
-    float scaleFactor = 0.0f;                // 0: none given
+    LV2_URID_Map* map = nullptr;           // required
+    Window parent = 0;                     // 0: the UI's window is a top-level window
+    const LV2UI_Resize* resize = nullptr;  // told the window's size
+    float scaleFactor = 0.0f;              // 0: none given
 };
 
 class PanelUi final : private host::EditorPinListener {

@@ -8,16 +8,16 @@
 namespace corvane::lv2 {
 namespace {
 
-constexpr long kPanelEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | StructureNotifyMask;
+constexpr long kPanelEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
 constexpr unsigned kHeldEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr uint32_t kBackground = 0x000000;  // around the panel when the window is larger
 constexpr int kImageBitsPerPixel = 32;
 
 }  // namespace
 
-PanelWindow::PanelWindow(Display* display, Window parent, int32_t panelWidth,
-                         int32_t panelHeight, int32_t scale)
+PanelWindow::PanelWindow(Display* display, Window parent, int32_t panelWidth, int32_t panelHeight,
+                         int32_t scale)
     : display_(display),
       format_(*DefaultVisual(display, DefaultScreen(display))),
       panelWidth_(panelWidth),
@@ -119,8 +119,8 @@ void PanelWindow::holdPointer(bool hold) {
         return;
     }
     if (hold) {
-        holding_ = XGrabPointer(display_, window_, False, kHeldEvents, GrabModeAsync,
-                                GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        holding_ = XGrabPointer(display_, window_, False, kHeldEvents, GrabModeAsync, GrabModeAsync,
+                                None, None, CurrentTime) == GrabSuccess;
     } else {
         XUngrabPointer(display_, CurrentTime);
         holding_ = false;

@@ -63,7 +63,8 @@ bool readPng(const std::string& path, host::PanelImage& image) {
     image.height = static_cast<int32_t>(png.height);
     image.pixels.clear();
     for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-        image.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+        image.pixels.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 |
+                               bytes[i + 2]);
     }
     return true;
 }
@@ -72,9 +73,16 @@ bool readPng(const std::string& path, host::PanelImage& image) {
 // its pin first or with the editor's own.
 host::PanelImage expectedPanel(const fs::path& directory, int scale, const std::string& wave) {
     const std::string file = (directory / ("panel-" + std::to_string(scale) + ".png")).string();
-    std::vector<std::string> command = {CORVANE_HOST_PATH, "panel", CORVANE_MODULE_PATH, "-o", file,
-                                        "--scale", std::to_string(scale), "--quiet",
-                                        "--editor-dir", directory.string()};
+    std::vector<std::string> command = {CORVANE_HOST_PATH,
+                                        "panel",
+                                        CORVANE_MODULE_PATH,
+                                        "-o",
+                                        file,
+                                        "--scale",
+                                        std::to_string(scale),
+                                        "--quiet",
+                                        "--editor-dir",
+                                        directory.string()};
     if (!wave.empty()) {
         command.insert(command.end(), {"--wave", wave});
     }
@@ -246,11 +254,11 @@ class Lv2UiTest : public ::testing::Test {
 
 struct PictureCase {
     const char* name;
-    float scaleFactor;     // the host's option; 0 for none
-    int resizeWidth;       // the host resizes the UI to this; 0 leaves it
+    float scaleFactor;  // the host's option; 0 for none
+    int resizeWidth;    // the host resizes the UI to this; 0 leaves it
     int resizeHeight;
-    const char* dspWave;   // the preset whose text the DSP sends; "" for none
-    int scale;             // the panel's scale that results
+    const char* dspWave;  // the preset whose text the DSP sends; "" for none
+    int scale;            // the panel's scale that results
 };
 
 // Named in the test's name already; gtest prints them by name too.
@@ -431,8 +439,8 @@ class Lv2UiMenuFixture : public Lv2UiTest {
   protected:
     void TearDown() override {
         // A test that fails with the menu open still ends: the user gives up.
-        for (int tries = 0; tries < 4 && idling.valid() &&
-                            idling.wait_for(kPoll) != std::future_status::ready;
+        for (int tries = 0;
+             tries < 4 && idling.valid() && idling.wait_for(kPoll) != std::future_status::ready;
              ++tries) {
             screen.key(XK_Escape);
             screen.click(kOutsideX, kOutsideY);
@@ -451,9 +459,7 @@ class Lv2UiMenuFixture : public Lv2UiTest {
         ASSERT_TRUE(waitForKeyboardGrab()) << "the menu holds no keyboard";
     }
 
-    bool menuClosed() {
-        return idling.wait_for(kTimeout) == std::future_status::ready;
-    }
+    bool menuClosed() { return idling.wait_for(kTimeout) == std::future_status::ready; }
 
     // Where an item of the newest menu stands on the screen.
     bool itemOnScreen(const host::MenuCopy& menu, const char* caption, int& x, int& y,
@@ -582,14 +588,15 @@ TEST_F(Lv2UiMenuFixture, ItemsShowTheirTextsTheCheckMarkAndTheGrayedOne) {
     ASSERT_TRUE(waitForPopups(2)) << "no Display submenu";
     const host::MenuCopy& styles = menu[display].submenu;
     const std::vector<ScreenBox> popups = screen.popupWindows();
-    const host::PanelImage top = screen.picture(popups.front().window, popups.front().width,
-                                                popups.front().height);
-    const host::PanelImage below = screen.picture(popups.back().window, popups.back().width,
-                                                  popups.back().height);
+    const host::PanelImage top =
+        screen.picture(popups.front().window, popups.front().width, popups.front().height);
+    const host::PanelImage below =
+        screen.picture(popups.back().window, popups.back().width, popups.back().height);
     const int markEnd = lv2::MenuLayout::kMarkWidth;
     for (std::size_t i = 0; i < styles.size(); ++i) {
         SCOPED_TRACE(styles[i].text);
-        EXPECT_GT(rowInk(below, styles, i, markEnd, below.width - lv2::MenuLayout::kArrowWidth).dark, 0)
+        EXPECT_GT(
+            rowInk(below, styles, i, markEnd, below.width - lv2::MenuLayout::kArrowWidth).dark, 0)
             << "no text";
         EXPECT_EQ(rowInk(below, styles, i, lv2::MenuLayout::kBorder, markEnd).dark > 0,
                   styles[i].checked())

@@ -56,7 +56,8 @@ bool UiTestHost::load(const std::string& bundlePath, std::string& error) {
         error = dlerror();
         return false;
     }
-    const auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library_, "lv2ui_descriptor"));
+    const auto entry =
+        reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library_, "lv2ui_descriptor"));
     if (entry == nullptr) {
         error = "no lv2ui_descriptor in " + binary;
         return false;

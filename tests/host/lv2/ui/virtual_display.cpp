@@ -141,8 +141,8 @@ std::vector<ScreenBox> VirtualDisplay::popupWindows() {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display_, window, &attributes) != 0 &&
             attributes.override_redirect && attributes.map_state == IsViewable) {
-            popups.push_back({window, attributes.x, attributes.y, attributes.width,
-                              attributes.height});
+            popups.push_back(
+                {window, attributes.x, attributes.y, attributes.width, attributes.height});
         }
     }
     return popups;

@@ -65,7 +65,7 @@ void text(LV2_Atom_Forge* forge) {
 struct MessageCase {
     const char* name;
     Build build;
-    int32_t shortBy;  // bytes the port event's size falls short of the atom
+    int32_t shortBy;       // bytes the port event's size falls short of the atom
     const char* expected;  // nullptr: not a wave
 };
 
@@ -98,8 +98,8 @@ const MessageCase kCases[] = {
     {"AGet", [](Message& m, UriMap& u) { patch(m, u, LV2_PATCH__Get, lv2::kWaveUri, nullptr); }, 0,
      nullptr},
     {"ABareString", [](Message& m, UriMap&) { text(&m.forge); }, 0, nullptr},
-    {"CutShort",
-     [](Message& m, UriMap& u) { patch(m, u, LV2_PATCH__Set, lv2::kWaveUri, text); }, 8, nullptr},
+    {"CutShort", [](Message& m, UriMap& u) { patch(m, u, LV2_PATCH__Set, lv2::kWaveUri, text); }, 8,
+     nullptr},
 };
 
 class WaveMessagesTest : public ::testing::TestWithParam<MessageCase> {};
