@@ -1,6 +1,8 @@
 // The patch: one shared wave text pin between an audio and an editor object.
 #include "core/patch.h"
 
+#include <utility>
+
 namespace corvane::host {
 
 std::unique_ptr<Patch> Patch::create(const ModuleEntryPoints& module, const AudioSettings& settings,
@@ -49,6 +51,12 @@ void Patch::close() {
     if (audio_ != nullptr) {
         audio_->close();
     }
+}
+
+std::unique_ptr<AudioSession> Patch::exchangeAudio(std::unique_ptr<AudioSession> audio) {
+    std::swap(audio_, audio);
+    pins_ = ProductPins::find(*audio_);
+    return audio;
 }
 
 const std::string& Patch::shapeText() const {

@@ -53,6 +53,10 @@ class Patch final : private EditorPinListener {
     // The editor's texts go to `route` instead of straight to the audio
     // object; null sends them straight again.
     void setShapeRoute(ShapeRoute* route) { route_ = route; }
+    // Another audio object of the same module takes the old one's place, as
+    // when the host reopens at another sample rate; the old one is handed
+    // back, for the host to close once no thread plays it any more.
+    std::unique_ptr<AudioSession> exchangeAudio(std::unique_ptr<AudioSession> audio);
     // Closes the editor, then the audio object.
     void close();
 

@@ -24,9 +24,14 @@ double stepFor(double ms, double sampleRate) {
 }  // namespace
 
 Voice::Voice(const VoiceSettings& settings)
-    : drone_(settings.drone),
-      attackStep_(stepFor(settings.attackMs, settings.sampleRate)),
-      releaseStep_(stepFor(settings.releaseMs, settings.sampleRate)) {}
+    : drone_(settings.drone), attackMs_(settings.attackMs), releaseMs_(settings.releaseMs) {
+    setSampleRate(settings.sampleRate);
+}
+
+void Voice::setSampleRate(double sampleRate) {
+    attackStep_ = stepFor(attackMs_, sampleRate);
+    releaseStep_ = stepFor(releaseMs_, sampleRate);
+}
 
 void Voice::take(const NoteMessage& message) {
     const uint8_t kind = message.status & 0xF0;

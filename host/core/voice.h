@@ -35,6 +35,9 @@ class Voice {
     explicit Voice(const VoiceSettings& settings);
 
     void take(const NoteMessage& message);
+    // The envelope keeps its times in milliseconds at a new rate; the held
+    // notes, the bend and the gain reached stay as they are.
+    void setSampleRate(double sampleRate);
 
     // The Pitch value of the sounding note with its bend.
     double pitch() const;
@@ -55,6 +58,8 @@ class Voice {
     double bend_ = 0.0;            // semitones
     bool drone_;
     double gain_ = 0.0;
+    double attackMs_;
+    double releaseMs_;
     double attackStep_;   // gain per sample
     double releaseStep_;  // gain per sample
 };

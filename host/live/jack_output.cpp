@@ -35,7 +35,6 @@ std::unique_ptr<JackOutput> JackOutput::open(const AudioOutputSettings& settings
         return nullptr;
     }
     output->rate_.store(rate);
-    output->engineRate_ = rate;
     output->buffer_.store(jack_get_buffer_size(output->client_));
     for (unsigned channel = 0; channel < kMaxChannels; ++channel) {
         const std::string name = kPortPrefix + std::to_string(channel);
@@ -124,7 +123,8 @@ int JackOutput::process(jack_nframes_t frames, void* self) {
     host::countThisThread();
     auto* output = static_cast<JackOutput*>(self);
     LiveEngine* engine = output->engine_.load(std::memory_order_acquire);
-    if (engine == nullptr || output->rate_.load(std::memory_order_relaxed) != output->engineRate_) {
+    if (engine == nullptr ||
+        engine->takeOffered() != output->rate_.load(std::memory_order_relaxed)) {
         for (jack_port_t* port : output->ports_) {
             silence(port, frames);
         }

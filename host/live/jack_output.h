@@ -1,8 +1,8 @@
 // JACK through libjack, as a client of our own: the process callback plays
 // the engine straight into the ports' buffers, so a new period (which JACK
-// announces between two cycles) needs nothing new; a new rate silences the
-// ports, since the audio object plays at the rate it was opened at; a server
-// that goes away is noted, and the stream plays no more.
+// announces between two cycles) needs nothing new; at a new rate the ports
+// stay silent until the engine plays an audio object opened at that rate; a
+// server that goes away is noted, and the stream plays no more.
 #pragma once
 
 #include <jack/jack.h>
@@ -49,7 +49,6 @@ class JackOutput final : public AudioOutput {
     jack_client_t* client_ = nullptr;
     std::array<jack_port_t*, kMaxChannels> ports_{};
     std::atomic<LiveEngine*> engine_{nullptr};
-    unsigned engineRate_ = 0;  // Hz, the audio object's
     std::atomic<unsigned> rate_{0};
     std::atomic<unsigned> buffer_{0};
     std::atomic<int64_t> xruns_{0};

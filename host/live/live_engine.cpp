@@ -15,21 +15,54 @@ constexpr float kSyncLow = -1.0f;
 
 }  // namespace
 
+PlayedObject::PlayedObject(host::AudioSession& audio, const host::ProductPins& pins)
+    : audio(audio),
+      sampleRate(audio.settings().sampleRate),
+      blockSize(audio.settings().blockSize),
+      shapePin(pins.shape),
+      pitch(audio.signal(pins.pitch)),
+      sync(audio.signal(pins.sync)),
+      output(audio.signal(pins.output)),
+      shapeVariable(pins.shape >= 0 ? audio.pins()[static_cast<std::size_t>(pins.shape)].variable
+                                    : nullptr) {
+    // The object calls the host from the audio thread too; the log would allocate.
+    audio.keepRequests(false);
+}
+
 LiveEngine::LiveEngine(host::AudioSession& audio, const host::ProductPins& pins,
                        const EngineSettings& settings)
-    : audio_(audio),
-      sync_(settings.sync),
-      sampleRate_(audio.settings().sampleRate),
-      blockSize_(audio.settings().blockSize),
-      shapePin_(pins.shape),
-      pitchBuffer_(audio.signal(pins.pitch)),
-      syncBuffer_(audio.signal(pins.sync)),
-      outputBuffer_(audio.signal(pins.output)),
-      shapeVariable_(shapePin_ >= 0 ? audio.pins()[static_cast<std::size_t>(shapePin_)].variable
-                                    : nullptr),
-      voice_(settings.voice) {
-    // The object calls the host from this thread too; the log would allocate.
-    audio_.keepRequests(false);
+    : sync_(settings.sync),
+      offered_(std::make_unique<PlayedObject>(audio, pins)),
+      playing_(offered_.get()),
+      sampleRate_(offered_->sampleRate),
+      voice_(settings.voice) {}
+
+bool LiveEngine::offer(host::AudioSession& audio, const host::ProductPins& pins) {
+    if (!released()) {
+        return false;
+    }
+    replaced_ = std::move(offered_);
+    offered_ = std::make_unique<PlayedObject>(audio, pins);
+    handover_.store(offered_.get(), std::memory_order_release);
+    return true;
+}
+
+bool LiveEngine::released() {
+    // The audio thread takes an offer at the start of a block and plays
+    // only what it took from then on.
+    if (replaced_ != nullptr && handover_.load(std::memory_order_acquire) == nullptr) {
+        replaced_.reset();
+    }
+    return replaced_ == nullptr;
+}
+
+double LiveEngine::takeOffered() {
+    if (PlayedObject* next = handover_.exchange(nullptr, std::memory_order_acq_rel)) {
+        playing_ = next;
+        voice_.setSampleRate(next->sampleRate);
+        sampleRate_.store(next->sampleRate, std::memory_order_relaxed);
+    }
+    return playing_->sampleRate;
 }
 
 void LiveEngine::setSyncRaise(float amount) {
@@ -41,10 +74,11 @@ void LiveEngine::render(float* output, int32_t channels, int32_t frames, bool dr
     if (dropout) {
         meters_.dropouts.fetch_add(1, std::memory_order_relaxed);
     }
+    takeOffered();
     takeShape();
     takeNotes();
     for (int32_t done = 0; done < frames;) {
-        const int32_t chunk = std::min(blockSize_, frames - done);
+        const int32_t chunk = std::min(playing_->blockSize, frames - done);
         renderChunk(output, channels, done, chunk);
         done += chunk;
     }
@@ -57,7 +91,7 @@ void LiveEngine::render(float* output, int32_t channels, int32_t frames, bool dr
     if (spent > meters_.worstNanoseconds.load(std::memory_order_relaxed)) {
         meters_.worstNanoseconds.store(spent, std::memory_order_relaxed);
     }
-    const double period = frames / sampleRate_ * kNanosecondsPerSecond;
+    const double period = frames / playing_->sampleRate * kNanosecondsPerSecond;
     if (period > 0.0) {
         const double load = meters_.load.load(std::memory_order_relaxed);
         meters_.load.store(static_cast<float>(load + (spent / period - load) * kLoadSmoothing),
@@ -67,7 +101,7 @@ void LiveEngine::render(float* output, int32_t channels, int32_t frames, bool dr
 }
 
 void LiveEngine::takeShape() {
-    if (shapeVariable_ == nullptr) {
+    if (playing_->shapeVariable == nullptr) {
         return;
     }
     const char* text = shapes_.take();
@@ -75,8 +109,8 @@ void LiveEngine::takeShape() {
         return;
     }
     // As any host does: the text in place first, then the pin's status change.
-    std::memcpy(shapeVariable_, &text, sizeof text);
-    audio_.notifyPin(shapePin_, host::kPinStatusChanged);
+    std::memcpy(playing_->shapeVariable, &text, sizeof text);
+    playing_->audio.notifyPin(playing_->shapePin, host::kPinStatusChanged);
 }
 
 void LiveEngine::takeNotes() {
@@ -91,26 +125,27 @@ void LiveEngine::takeNotes() {
 
 void LiveEngine::renderChunk(float* output, int32_t channels, int32_t offset, int32_t frames) {
     // The object reads Pitch once a process call.
+    PlayedObject& object = *playing_;
     double pitch = voice_.pitch();
     if (sync_) {
         // Above the module's top the square would cut its wave short, with
         // an offset of the part left out: it is held at the top instead.
         const double frequency = std::min(voice_.frequency(), Voice::kTopHz);
-        const double step = frequency / sampleRate_;
+        const double step = frequency / object.sampleRate;
         for (int32_t i = 0; i < frames; ++i) {
-            syncBuffer_[i] = syncPhase_ < 0.5 ? kSyncHigh : kSyncLow;
+            object.sync[i] = syncPhase_ < 0.5 ? kSyncHigh : kSyncLow;
             syncPhase_ += step;
             syncPhase_ -= static_cast<int>(syncPhase_);
         }
         pitch += syncRaise() * kSyncRaiseOctaves / Voice::kSemitonesPerUnit * 12.0;
     }
-    std::fill(pitchBuffer_, pitchBuffer_ + frames, static_cast<float>(pitch));
-    audio_.process(0, frames);
+    std::fill(object.pitch, object.pitch + frames, static_cast<float>(pitch));
+    object.audio.process(0, frames);
 
     uint64_t written = tapWritten_.load(std::memory_order_relaxed);
     float* frame = output + static_cast<std::ptrdiff_t>(offset) * channels;
     for (int32_t i = 0; i < frames; ++i) {
-        const float sample = outputBuffer_[i] * voice_.nextGain();
+        const float sample = object.output[i] * voice_.nextGain();
         for (int32_t c = 0; c < channels; ++c) {
             frame[c] = sample;
         }

@@ -1,16 +1,19 @@
 // The real-time half of the live host: once per audio block it hands a new
 // wave text to the audio object, plays the notes, calls the object's process
-// function and writes the output to every channel. Nothing in render()
-// allocates, locks or calls the system.
+// function and writes the output to every channel. When the sound system
+// changes its rate, the user-interface thread offers an audio object opened
+// at the new rate, which the audio thread takes between two blocks. Nothing
+// in render() allocates, frees, locks or calls the system.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "core/audio_session.h"
-#include "core/product_pins.h"
 #include "core/midi_queue.h"
+#include "core/product_pins.h"
 #include "core/shape_handoff.h"
 #include "core/spsc_ring.h"
 #include "core/voice.h"
@@ -39,6 +42,21 @@ struct EngineMeters {
     std::atomic<bool> sounding{false};
 };
 
+// The audio object as the engine plays it: the object at one sample rate and
+// the buffers of the pins the engine feeds and reads.
+struct PlayedObject {
+    PlayedObject(host::AudioSession& audio, const host::ProductPins& pins);
+
+    host::AudioSession& audio;
+    double sampleRate;  // Hz
+    int32_t blockSize;  // frames a process call at most
+    int32_t shapePin;
+    float* pitch;
+    float* sync;
+    float* output;
+    void* shapeVariable;  // where the object reads the wave text's address
+};
+
 class LiveEngine {
   public:
     static constexpr std::size_t kTapLength = 16384;  // samples the scope can look back
@@ -52,6 +70,19 @@ class LiveEngine {
 
     // Audio thread: frames interleaved samples of every channel.
     void render(float* output, int32_t channels, int32_t frames, bool dropout);
+    // Audio thread, between two blocks: takes the object offered last, if
+    // any (render does this too); the rate it plays at, in Hz.
+    double takeOffered();
+
+    // User-interface thread: the object to play from the next block on, in
+    // place of the one playing; it must outlive its turn. False, offering
+    // nothing, while the object an earlier offer replaced is not released.
+    bool offer(host::AudioSession& audio, const host::ProductPins& pins);
+    // User-interface thread: the rate of the object offered last, in Hz.
+    double offeredRate() const { return offered_->sampleRate; }
+    // User-interface thread: whether the audio thread has let go of the
+    // object the last offer replaced; that object may be closed from then on.
+    bool released();
 
     // User-interface thread.
     ShapeHandoff& shapes() { return shapes_; }
@@ -67,7 +98,8 @@ class LiveEngine {
     // The latest count samples of the output, oldest first.
     void copyRecent(float* samples, std::size_t count) const;
 
-    double sampleRate() const { return sampleRate_; }
+    // Any thread: the rate of the object playing, in Hz.
+    double sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
     const EngineMeters& meters() const { return meters_; }
 
   private:
@@ -75,15 +107,14 @@ class LiveEngine {
     void takeNotes();
     void renderChunk(float* output, int32_t channels, int32_t offset, int32_t frames);
 
-    host::AudioSession& audio_;
     const bool sync_;
-    const double sampleRate_;
-    const int32_t blockSize_;
-    int32_t shapePin_;
-    float* pitchBuffer_;
-    float* syncBuffer_;
-    float* outputBuffer_;
-    void* shapeVariable_;
+    // The user-interface thread's: the object offered last (or the first
+    // one), and the one it replaced until the audio thread lets go of it.
+    std::unique_ptr<PlayedObject> offered_;
+    std::unique_ptr<PlayedObject> replaced_;
+    std::atomic<PlayedObject*> handover_{nullptr};  // offered, not yet taken
+    PlayedObject* playing_;                         // the audio thread's
+    std::atomic<double> sampleRate_;
 
     Voice voice_;
     double syncPhase_ = 0.0;  // cycles of the square, 0 to 1

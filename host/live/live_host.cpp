@@ -2,6 +2,7 @@
 #include "live/live_host.h"
 
 #include "core/panel_menus.h"
+#include "live/jack_output.h"
 #include "live/test_hooks.h"
 
 namespace corvane::live {
@@ -22,7 +23,7 @@ std::unique_ptr<LiveHost> LiveHost::create(const LiveSettings& settings, std::st
     double rate = settings.rate != 0 ? settings.rate : 48000.0;
     live->bufferFrames_ = kTimerBlock;
     if (settings.audioSystem != "none") {
-        AudioOutputSettings wanted;
+        AudioOutputSettings& wanted = live->outputSettings_;
         wanted.system = settings.audioSystem;
         wanted.device = settings.device;
         wanted.rate = static_cast<unsigned>(settings.rate);
@@ -81,6 +82,7 @@ LiveHost::~LiveHost() {
 
 void LiveHost::close() {
     stop();
+    replaced_.reset();
     midi_.close();
     if (patch_ != nullptr) {
         patch_->close();
@@ -95,6 +97,76 @@ void LiveHost::stop() {
     if (output_ != nullptr) {
         output_->stop();
     }
+}
+
+void LiveHost::followRate() {
+    if (!engine_->released()) {
+        return;
+    }
+    replaced_.reset();
+    if (output_ == nullptr || output_->systemStopped()) {
+        return;
+    }
+    const unsigned rate = output_->rate();
+    if (rate == static_cast<unsigned>(engine_->offeredRate()) || rate == refusedRate_) {
+        return;
+    }
+    refusedRate_ = reopenAt(rate) ? 0 : rate;
+}
+
+bool LiveHost::reopenAt(unsigned rate) {
+    host::AudioSettings settings = patch_->audio().settings();
+    settings.sampleRate = static_cast<float>(rate);
+    std::string error;
+    std::unique_ptr<host::AudioSession> audio =
+        host::AudioSession::create(library_->entryPoints(), settings, error);
+    if (audio == nullptr) {
+        report("reopen " + error);
+        return false;
+    }
+    audio->setText(patch_->audioShapePin(), patch_->shapeText());
+    replaced_ = patch_->exchangeAudio(std::move(audio));
+    engine_->offer(patch_->audio(), patch_->pins());
+    report("reopened at " + std::to_string(rate));
+    return true;
+}
+
+void LiveHost::reconnect() {
+    if (output_ != nullptr && output_->systemStopped() && rejoinServer()) {
+        midiToRejoin_ = midi_.onJack();
+    }
+    // A source named by --midi-port may come back later than the server.
+    if (midiToRejoin_) {
+        std::string error;
+        midiToRejoin_ = !midi_.reopen(error);
+        if (!midiToRejoin_) {
+            report("midi " + midi_.description());
+        }
+    }
+}
+
+bool LiveHost::rejoinServer() {
+    // libjack opens no client in good order while one of the server that
+    // went away is still open; those hold nothing but memory now.
+    output_->stop();
+    if (midi_.onJack()) {
+        midi_.close();
+    }
+    // Whatever rate the server runs at now: the audio object follows it.
+    AudioOutputSettings settings = outputSettings_;
+    settings.system = "jack";
+    settings.rate = 0;
+    std::string error;
+    std::unique_ptr<AudioOutput> output = JackOutput::open(settings, error);
+    if (output == nullptr) {
+        return false;
+    }
+    output_ = std::move(output);
+    followRate();
+    if (!output_->start(*engine_, error)) {
+        report("audio " + error);
+    }
+    return true;
 }
 
 void LiveHost::sendShape(const std::string& text) {

@@ -51,7 +51,9 @@ const std::vector<host::OptionInfo>& liveOptions() {
         {"--attack", "MS", "the host's attack time, 0 to 10000 (default 5)"},
         {"--release", "MS", "the host's release time, 0 to 10000 (default 20)"},
         {"--drone", "", "play without a note held"},
-        {"--sync", "", "square at the note's frequency into Sync; the mod wheel raises the pitch"},
+        {"--sync", "",
+         "square at the note's frequency into Sync, held at the module's top, 7040 Hz; the mod "
+         "wheel raises the pitch"},
         {"--preset", "NAME", "load a preset through the panel's Wave menu first (\"Saw 1\")"},
         host::editorDirectoryOption(),
     };

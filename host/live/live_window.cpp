@@ -102,6 +102,11 @@ LiveWindow::LiveWindow(LiveHost& host, int scale)
         connect(&audioTimer_, &QTimer::timeout, this, &LiveWindow::playOnTimer);
         audioTimer_.start(kTimerAudioMs);
     }
+    if (host_.output() != nullptr && host_.output()->onJack()) {
+        // Opening a client fails at once while no server of the name runs.
+        connect(&reconnectTimer_, &QTimer::timeout, this, [this] { host_.reconnect(); });
+        reconnectTimer_.start(kReconnectMs);
+    }
     if (floodWanted()) {
         connect(&floodTimer_, &QTimer::timeout, this, &LiveWindow::floodShapes);
         floodTimer_.start(0);
@@ -115,6 +120,7 @@ void LiveWindow::refresh() {
         return;
     }
     panel_->refreshIfAsked();
+    host_.followRate();
     LiveEngine& engine = host_.engine();
     engine.shapes().collect();
     engine.copyRecent(recent_.data(), recent_.size());
@@ -126,7 +132,7 @@ void LiveWindow::refresh() {
         report("dropped " + std::to_string(dropped));
     }
     status_->setText(statusText());
-    const QString audio = audioText();
+    const QString audio = streamText();
     if (audio != reportedAudio_) {
         reportedAudio_ = audio;
         report("audio " + audio.toStdString());
@@ -160,7 +166,7 @@ QString LiveWindow::audioText() const {
     if (output->systemStopped()) {
         return system + " server stopped";
     }
-    // The audio object plays at the rate it was opened at; the stream is
+    // Until an audio object opened at the new rate plays, the stream is
     // silent rather than out of tune.
     if (output->rate() != static_cast<unsigned>(host_.sampleRate())) {
         return QString("%1 now runs at %2 Hz: silent").arg(system).arg(output->rate());
@@ -168,14 +174,20 @@ QString LiveWindow::audioText() const {
     return QString("%1 %2").arg(system, QString::fromStdString(output->deviceName()));
 }
 
+QString LiveWindow::streamText() const {
+    const AudioOutput* output = host_.output();
+    return QString("%1 | %2 Hz")
+        .arg(audioText())
+        .arg(output != nullptr ? output->rate() : host_.sampleRate(), 0, 'f', 0);
+}
+
 QString LiveWindow::statusText() const {
     const EngineMeters& meters = host_.engine().meters();
     const AudioOutput* output = host_.output();
     const bool stopped = output != nullptr && output->systemStopped();  // nothing sounds
     const double frequency = meters.frequency.load(std::memory_order_relaxed);
-    return QString("%1 | %2 Hz | %3 frames | DSP %4 % | dropouts %5 | MIDI %6 | %7 %8 Hz%9")
-        .arg(audioText())
-        .arg(output != nullptr ? output->rate() : host_.sampleRate(), 0, 'f', 0)
+    return QString("%1 | %2 frames | DSP %3 % | dropouts %4 | MIDI %5 | %6 %7 Hz%8")
+        .arg(streamText())
         .arg(output != nullptr ? static_cast<int32_t>(output->buffer()) : host_.bufferFrames())
         .arg(100.0 * meters.load.load(std::memory_order_relaxed), 0, 'f', 1)
         .arg(QString::number(meters.dropouts.load(std::memory_order_relaxed)) +
@@ -231,6 +243,7 @@ void LiveWindow::closeEvent(QCloseEvent* event) {
     refreshTimer_.stop();
     audioTimer_.stop();
     floodTimer_.stop();
+    reconnectTimer_.stop();
     host_.stop();
     event->accept();
 }

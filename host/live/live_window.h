@@ -23,6 +23,8 @@ class SpectrumView;
 class LiveWindow final : public QWidget {
   public:
     static constexpr int kRefreshMs = 33;  // about 30 pictures a second
+    // How often the window looks for a JACK server that went away.
+    static constexpr int kReconnectMs = 500;
 
     LiveWindow(LiveHost& host, int scale);
 
@@ -40,7 +42,8 @@ class LiveWindow final : public QWidget {
     void playOnTimer();
     void floodShapes();
     QString statusText() const;
-    QString audioText() const;  // the status line's sound system
+    QString audioText() const;   // the status line's sound system
+    QString streamText() const;  // the sound system and its rate
 
     LiveHost& host_;
     PanelView* panel_;
@@ -50,6 +53,7 @@ class LiveWindow final : public QWidget {
     QTimer refreshTimer_;
     QTimer audioTimer_;  // plays the engine when there is no stream
     QTimer floodTimer_;
+    QTimer reconnectTimer_;
     QElapsedTimer audioClock_;
     int64_t framesPlayed_ = 0;
     int64_t droppedShown_ = 0;  // the MIDI messages dropped as last reported

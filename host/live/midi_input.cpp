@@ -1,24 +1,20 @@
-// MIDI input: the system, the port, and the messages.
+// MIDI input: the system and the port.
 #include "live/midi_input.h"
 
 #include "live/live_engine.h"
 #include "live/sound_system_probe.h"
 
 namespace corvane::live {
-namespace {
-
-constexpr uint8_t kControlChange = 0xB0;
-constexpr uint8_t kModWheel = 1;
-constexpr float kControllerTop = 127.0f;
-
-}  // namespace
 
 MidiInput::~MidiInput() {
     close();
 }
 
 bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std::string& error) {
-    engine_ = &engine;
+    if (feed_ == nullptr) {
+        feed_ = std::make_unique<MidiFeed>(engine);
+    }
+    settings_ = settings;
     if (settings.system == "none") {
         return true;
     }
@@ -52,12 +48,19 @@ bool MidiInput::open(const MidiInputSettings& settings, LiveEngine& engine, std:
 }
 
 bool MidiInput::openJack(const MidiInputSettings& settings, std::string& error) {
-    if (!jack_.open(settings.clientName, kOwnPortName, settings.port, &MidiInput::receivedBytes,
-                    this, error)) {
+    if (!jack_.open(settings.clientName, kOwnPortName, settings.port, &MidiFeed::fromJack,
+                    feed_.get(), error)) {
+        description_ = "none";
         return false;
     }
+    onJack_ = true;
     description_ = "JACK " + (settings.port.empty() ? jack_.portName() : jack_.sourceName());
     return true;
+}
+
+bool MidiInput::reopen(std::string& error) {
+    feed_->restart();
+    return openJack(settings_, error);
 }
 
 bool MidiInput::openAlsa(const MidiInputSettings& settings, std::string& error) {
@@ -84,7 +87,7 @@ bool MidiInput::openAlsa(const MidiInputSettings& settings, std::string& error) 
             input->openPort(found, kOwnPortName);
         }
         input->ignoreTypes(true, true, true);
-        input->setCallback(&MidiInput::received, this);
+        input->setCallback(&MidiFeed::fromRtMidi, feed_.get());
         input_ = std::move(input);
         description_ = system + " " + portName;
         return true;
@@ -105,25 +108,6 @@ void MidiInput::close() {
         }
         input_.reset();
     }
-}
-
-void MidiInput::received(double, std::vector<unsigned char>* message, void* self) {
-    if (message != nullptr) {
-        receivedBytes(self, message->data(), message->size());
-    }
-}
-
-void MidiInput::receivedBytes(void* self, const uint8_t* bytes, std::size_t count) {
-    auto* input = static_cast<MidiInput*>(self);
-    input->stream_.feed(bytes, count, [input](const NoteMessage& note) { input->deliver(note); });
-}
-
-void MidiInput::deliver(const NoteMessage& note) {
-    if ((note.status & 0xF0) == kControlChange && note.data1 == kModWheel) {
-        engine_->setSyncRaise(note.data2 / kControllerTop);
-        return;
-    }
-    engine_->pushMidi(note);
 }
 
 }  // namespace corvane::live

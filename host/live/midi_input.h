@@ -5,18 +5,13 @@
 
 #include <RtMidi.h>
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "live/jack_midi_in.h"
-#include "core/midi_stream.h"
+#include "live/midi_feed.h"
 
 namespace corvane::live {
-
-using host::MidiStream;
-using host::NoteMessage;
 
 class LiveEngine;
 
@@ -41,22 +36,26 @@ class MidiInput {
     bool open(const MidiInputSettings& settings, LiveEngine& engine, std::string& error);
     // No message reaches the engine once this returns.
     void close();
+    // Whether the input is a client of the JACK server.
+    bool onJack() const { return onJack_; }
+    // After close, a JACK client on the server anew, with its port,
+    // connected from the source as at open; for a server that went away
+    // and came back.
+    bool reopen(std::string& error);
 
     // "JACK corvane-host-midi:in", or "none".
     const std::string& description() const { return description_; }
 
   private:
-    static void received(double time, std::vector<unsigned char>* message, void* self);
-    static void receivedBytes(void* self, const uint8_t* bytes, std::size_t count);
-    void deliver(const NoteMessage& message);
     bool openJack(const MidiInputSettings& settings, std::string& error);
     bool openAlsa(const MidiInputSettings& settings, std::string& error);
 
-    MidiStream stream_;  // the one thread of whichever input is open
+    std::unique_ptr<MidiFeed> feed_;  // the one thread of whichever input is open
     std::unique_ptr<RtMidiIn> input_;
     JackMidiIn jack_;
-    LiveEngine* engine_ = nullptr;
     std::string description_ = "none";
+    MidiInputSettings settings_;
+    bool onJack_ = false;
 };
 
 }  // namespace corvane::live

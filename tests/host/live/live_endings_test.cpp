@@ -128,6 +128,46 @@ TEST_P(LiveServerStopTest, TheStatusLineSaysSoTheWindowWaitsAndSigtermEndsIt) {
     EXPECT_EQ(rig.waitForHostEnd(kEndTimeout), 0);
 }
 
+// A player's sound server that restarts at another rate: the program joins
+// it again, plays the held note in tune at the new rate, and hears the MIDI
+// source it was told to join as soon as that is back.
+TEST_F(LiveEndingsTest, AServerBackAtAnotherRateIsJoinedAgainAndTheNoteSoundsInTuneThere) {
+    constexpr int kNewRate = 44100;
+    start({"--midi-port", "capture:midi"});
+    rig.capture().sendMidi(0x90, kNote, 100);
+    std::this_thread::sleep_for(kSettle);
+    const std::vector<float> before = rig.capture().record(milliseconds(300));
+    ASSERT_GT(measure::goertzelMagnitude(before, kA4, rig.capture().rate()), 0.05);
+
+    rig.stopServer(SIGTERM);
+    ASSERT_TRUE(rig.host().waitForLine("audio JACK server stopped", kLineTimeout));
+    ASSERT_TRUE(rig.restartServer(kNewRate)) << rig.error();
+    EXPECT_TRUE(rig.host().waitForLine("audio JACK system | 44100 Hz", kLineTimeout))
+        << "the status line does not show the new rate";
+    ASSERT_TRUE(rig.host().waitForLine("midi JACK capture:midi", kLineTimeout));
+    ASSERT_TRUE(rig.connectHost()) << rig.error();
+    ASSERT_EQ(portsOfOurs(rig.jackPorts()).size(), 3u) << "two outputs and the MIDI input";
+
+    std::this_thread::sleep_for(kSettle);
+    const double rate = rig.capture().rate();
+    ASSERT_EQ(rate, kNewRate);
+    const std::vector<float> heard = rig.capture().record(milliseconds(500));
+    const double outOfTune = kA4 * kNewRate / LiveRig::kRate;
+    EXPECT_GT(quietestSlice(heard), 0.05) << "the held note does not sound on";
+    EXPECT_GT(measure::goertzelMagnitude(heard, kA4, rate),
+              10.0 * measure::goertzelMagnitude(heard, outOfTune, rate))
+        << "played at the old rate";
+
+    rig.capture().sendMidi(0x80, kNote, 0);
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_LT(measure::peak(rig.capture().record(milliseconds(200))), 1e-6)
+        << "the note-off from the source joined again did not arrive";
+
+    rig.signalHost(SIGTERM);
+    EXPECT_EQ(rig.waitForHostEnd(kPromptEnd), 0);
+    EXPECT_EQ(portsOfOurs(rig.jackPorts()), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(ServerSignals, LiveServerStopTest, ::testing::Values(SIGTERM, SIGKILL),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == SIGKILL ? "Killed" : "Terminated";

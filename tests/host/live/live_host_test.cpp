@@ -200,6 +200,22 @@ TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
     EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the note-off";
 }
 
+// The rig joins nothing to the host's MIDI input: the host itself joins the
+// source it is told to.
+TEST_F(LiveHostTest, TheMidiPortNamedOnTheCommandLineIsJoinedAndPlaysAndReleasesTheNote) {
+    constexpr int kNote = 64;
+    start({"--midi-port", "capture:midi", "--release", "20"});
+    const double rate = rig.capture().rate();
+    EXPECT_LT(measure::rms(listen(milliseconds(200))), 1e-6) << "sound without a note";
+    rig.capture().sendMidi(0x90, kNote, 100);
+    std::this_thread::sleep_for(milliseconds(100));
+    const double measured = measuredFrequency(listen(), rate);
+    EXPECT_NEAR(cents(measured, noteHz(kNote)), 0.0, 1.0) << measured << " Hz";
+    rig.capture().sendMidi(0x80, kNote, 0);
+    std::this_thread::sleep_for(milliseconds(100));
+    EXPECT_LT(measure::peak(listen(milliseconds(200))), 1e-6) << "sound after the note-off";
+}
+
 // The last count the host reported of the MIDI messages it had no room for.
 int64_t droppedReported(ChildProcess& host) {
     const std::vector<std::string> lines = host.linesStartingWith("dropped ");

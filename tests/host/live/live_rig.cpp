@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -194,11 +195,24 @@ void LiveRig::reclaimServerSlot() {
     server.stop();
 }
 
-std::vector<std::string> LiveRig::serverCommand() const {
+std::vector<std::string> LiveRig::serverCommand(int rate) const {
     // Synchronous: a client that runs late delays the cycle rather than
     // leaving a gap in what the capture records.
-    return {"jackd", "--no-realtime", "--sync", "-n", serverName_, "-d",
-            "dummy", "-r",           "48000",  "-p", "128"};
+    return {"jackd", "--no-realtime",      "--sync", "-n", serverName_, "-d", "dummy",
+            "-r",    std::to_string(rate), "-p",     "128"};
+}
+
+bool LiveRig::startServer(int rate) {
+    jackd_ = std::make_unique<ChildProcess>(
+        serverCommand(rate), std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}},
+        log("jackd-" + std::to_string(rate) + ".log"), directory_.string());
+    return capture_->open(serverName_, error_);
+}
+
+bool LiveRig::restartServer(int rate) {
+    // libjack opens a client in good order only once the old server's are closed.
+    capture_ = std::make_unique<CaptureClient>();
+    return startServer(rate);
 }
 
 bool LiveRig::startServers() {
@@ -217,11 +231,7 @@ bool LiveRig::startServers() {
         return false;
     }
     display_ = ":" + *number;
-    jackd_ = std::make_unique<ChildProcess>(
-        serverCommand(),
-        std::map<std::string, std::string>{{"JACK_NO_AUDIO_RESERVATION", "1"}}, log("jackd.log"),
-        directory_.string());
-    return capture_->open(serverName_, error_);
+    return startServer(kRate);
 }
 
 std::map<std::string, std::string> LiveRig::displayEnvironment() const {
@@ -255,8 +265,13 @@ bool LiveRig::startHost(const std::vector<std::string>& arguments,
     }
     panel_ = parseArea(*panel);
     scope_ = parseArea(*scope);
+    ownMidiPort_ = std::find(arguments.begin(), arguments.end(), "--midi-port") != arguments.end();
+    return connectHost();
+}
+
+bool LiveRig::connectHost() {
     if (!capture_->connect(kHostOutput, capture_->inputName()) ||
-        !capture_->connect(capture_->midiName(), kHostMidi)) {
+        (!ownMidiPort_ && !capture_->connect(capture_->midiName(), kHostMidi))) {
         error_ = "the host's JACK ports could not be connected";
         return false;
     }

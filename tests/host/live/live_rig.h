@@ -73,7 +73,8 @@ class LiveRig {
     // Display and server; false with the reason in error().
     bool startServers();
     // corvane-host live with the rig's audio and MIDI, and its arguments;
-    // waits until the window reports its panel, then connects the client.
+    // waits until the window reports its panel, then connects the client
+    // (its MIDI only when the arguments name no MIDI port of their own).
     bool startHost(const std::vector<std::string>& arguments,
                    const std::map<std::string, std::string>& environment = {});
     // SIGTERM to the host; its exit status.
@@ -89,6 +90,12 @@ class LiveRig {
     // Ends the JACK server with a signal and waits until it is gone; after
     // SIGKILL the rig frees the server's registry slot as it closes.
     void stopServer(int signal);
+    // After stopServer, a server of the same name at the rate, and the
+    // capture client on it; false with the reason in error().
+    bool restartServer(int rate);
+    // The capture client joined to the host's output (and MIDI input, when
+    // the host names no MIDI port of its own) again.
+    bool connectHost();
     // Every port of the server, as jack_lsp lists it.
     std::vector<std::string> jackPorts();
     // Another X client ends the host's window: "windowclose" destroys it,
@@ -118,12 +125,14 @@ class LiveRig {
     // The display's pixels in an area, 8-bit RGB, top row first.
     std::vector<uint8_t> screenshot(const ScreenArea& area);
 
-    static constexpr int kScale = 4;  // the host's default
+    static constexpr int kScale = 4;     // the host's default
+    static constexpr int kRate = 48000;  // Hz, the server's at start
 
   private:
     void xdotool(const std::vector<std::string>& arguments);
     std::map<std::string, std::string> jackEnvironment() const;
-    std::vector<std::string> serverCommand() const;
+    std::vector<std::string> serverCommand(int rate = kRate) const;
+    bool startServer(int rate);
     void reclaimServerSlot();
     std::string log(const std::string& name) const { return (directory_ / name).string(); }
 
@@ -134,6 +143,7 @@ class LiveRig {
     std::unique_ptr<ChildProcess> xvfb_;
     std::unique_ptr<ChildProcess> jackd_;
     bool serverKilled_ = false;
+    bool ownMidiPort_ = false;  // the host joins a MIDI port of its own choice
     std::unique_ptr<CaptureClient> capture_ = std::make_unique<CaptureClient>();
     std::unique_ptr<ChildProcess> host_;
     ScreenArea panel_;
