@@ -74,6 +74,7 @@ class Instrument {
     Uris uris_{};
     LV2_Worker_Schedule schedule_{};
     LV2_Atom_Forge forge_{};
+    LV2_Atom_Forge_Frame notifyFrame_{};  // the notify port's sequence, for the forge
 
     std::array<void*, kPortCount> ports_{};
     WaveExchange waves_;
