@@ -88,7 +88,7 @@ void Instrument::connect(uint32_t port, void* data) {
 }
 
 void Instrument::activate() {
-    bank_->take({kControlChange, 123, 0});
+    bank_->releaseAll();
     midi_ = host::MidiStream();
 }
 
@@ -117,7 +117,11 @@ void Instrument::readControls() {
         voices_ = voices;
         bank_->setVoiceCount(static_cast<int32_t>(voices));
     }
-    const float muted = control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f;
+    // Without the port, the switch where the module's own default puts it.
+    const bool mutedByDefault = bank_->muteSwitch().mutedByDefault;
+    const float muted =
+        ports_[kMutePort] == nullptr ? (mutedByDefault ? 1.0f : 0.0f)
+                                     : (control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f);
     if (muted != muted_) {
         muted_ = muted;
         bank_->setMute(muted > 0.0f);
@@ -136,8 +140,23 @@ bool Instrument::schedule(const LV2_Atom& message) {
            LV2_WORKER_SUCCESS;
 }
 
+void Instrument::sendText(const LV2_Atom& text) {
+    if (schedule(text)) {
+        hasUnsent_ = false;  // anything kept is older
+        return;
+    }
+    const std::size_t size = lv2_atom_total_size(&text);
+    if (size <= kUnsentBytes) {
+        std::memcpy(unsent_.data(), &text, size);
+        hasUnsent_ = true;
+    }
+}
+
 void Instrument::run(uint32_t frames) {
     done_ = 0;
+    if (hasUnsent_ && schedule(*reinterpret_cast<const LV2_Atom*>(unsent_.data()))) {
+        hasUnsent_ = false;
+    }
     bool announce = false;
     if (const char* text = waves_.take()) {
         playing_ = text;
@@ -210,7 +229,7 @@ void Instrument::takeEvent(const LV2_Atom_Event& event, uint32_t frame) {
     if (object.body.otype == uris_.patchSet) {
         // Anything but a string for the wave is not a wave.
         if (aboutWave && value != nullptr && value->type == uris_.atomString) {
-            schedule(*value);
+            sendText(*value);
         }
     } else if (object.body.otype == uris_.patchGet) {
         if (property == nullptr || aboutWave) {

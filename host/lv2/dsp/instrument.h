@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/midi_stream.h"
 #include "core/module_library.h"
@@ -66,6 +67,9 @@ class Instrument {
     void announceWave(uint32_t frame);
     void renderUpTo(uint32_t frame);
     bool schedule(const LV2_Atom& message);
+    // A text for the worker; kept for the next run when the host's worker
+    // has no room for it now, so that the newest text is never lost.
+    void sendText(const LV2_Atom& text);
     float control(Port port, const ControlRange& range) const;
 
     std::unique_ptr<host::ModuleLibrary> library_;  // outlives the voices
@@ -78,6 +82,10 @@ class Instrument {
 
     std::array<void*, kPortCount> ports_{};
     WaveExchange waves_;
+    // The newest text the worker had no room for, as its atom, 8-byte aligned.
+    static constexpr std::size_t kUnsentBytes = 65536;
+    std::vector<uint64_t> unsent_ = std::vector<uint64_t>(kUnsentBytes / sizeof(uint64_t));
+    bool hasUnsent_ = false;
     const char* playing_ = "";  // the text every voice plays
     host::MidiStream midi_;
 

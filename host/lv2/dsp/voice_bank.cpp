@@ -165,8 +165,8 @@ void VoiceBank::play(Player& player, float* out, int32_t offset, int32_t count,
         }
     }
     for (int32_t i = 0; i < count; ++i) {
-        const double volts_ = volts(inputs.pitchVolts, offset + i);
-        const double value = pitch + volts_ / host::AudioSession::kVoltsPerUnit;
+        const double value =
+            pitch + volts(inputs.pitchVolts, offset + i) / host::AudioSession::kVoltsPerUnit;
         player.pitch[i] = static_cast<float>(std::clamp(value, kLowestPitch, kHighestPitch));
     }
     player.audio->process(0, count);
@@ -177,10 +177,10 @@ void VoiceBank::play(Player& player, float* out, int32_t offset, int32_t count,
     }
 }
 
-int32_t VoiceBank::sounding() const {
-    return static_cast<int32_t>(std::count_if(players_.begin(), players_.end(), [](const Player& p) {
-        return !p.voice->silent();
-    }));
+void VoiceBank::releaseAll() {
+    for (Player& player : players_) {
+        player.voice->take(allNotesOff());
+    }
 }
 
 }  // namespace corvane::lv2

@@ -8,8 +8,10 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/allocation_counter.h"
 #include "host/lv2/dsp/lilv_rig.h"
 #include "support/signal.h"
 
@@ -192,6 +194,59 @@ TEST_F(InstrumentTest, VoicesTakeFreeOnesThenTheOldestAndReleaseAfterANoteOff) {
     }
 }
 
+// A sine note restarted by a square is no sine: it gains the note's
+// harmonics, and keeps the note's period whatever the module's own pitch.
+TEST_F(InstrumentTest, HardSyncAndTheSyncInputRestartTheWave) {
+    constexpr int kNote = 57;  // 220 Hz
+    const double note = noteHz(kNote);
+    struct Case {
+        const char* what;
+        bool hardSync;
+        float sweepOctaves;
+        int modWheel;         // -1 for none
+        double squareHz;      // a CV square into Sync; 0 for none
+        double periodHz;      // the repeating period of the output
+        bool harmonics;       // a second harmonic of periodHz sounds
+    };
+    const Case cases[] = {
+        {"neither", false, 0.5f, -1, 0.0, note, false},
+        {"hard sync, half an octave above", true, 0.5f, -1, 0.0, note, true},
+        {"hard sync, the mod wheel at 0.6 octaves", true, 0.0f, 38, 0.0, note, true},
+        {"a 100 Hz square on the Sync input", false, 0.0f, -1, 100.0, 100.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rig = plainRig();
+        rig->setControl(lv2::kHardSyncPort, c.hardSync ? 1.0f : 0.0f);
+        rig->setControl(lv2::kSyncSweepPort, c.sweepOctaves);
+        if (c.modWheel >= 0) {
+            rig->midi({0xB0, 1, static_cast<uint8_t>(c.modWheel)});
+        }
+        std::vector<float>* square = c.squareHz > 0.0 ? &rig->connectCv(lv2::kSyncPort) : nullptr;
+        rig->noteOn(kNote);
+        std::vector<float> out;
+        for (uint32_t done = 0; done < kSecond; done += 480) {
+            if (square != nullptr) {
+                for (uint32_t i = 0; i < 480; ++i) {
+                    const double cycles = (done + i) * c.squareHz / kRate;
+                    (*square)[i] = cycles - std::floor(cycles) < 0.5 ? 5.0f : -5.0f;
+                }
+            }
+            const std::vector<float> part = rig->run(480);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        EXPECT_GT(measure::goertzelMagnitude(out, c.periodHz, kRate), 0.01);
+        const double second = measure::goertzelMagnitude(out, 2.0 * c.periodHz, kRate);
+        if (c.harmonics) {
+            EXPECT_GT(second, 0.01);
+        } else {
+            EXPECT_LT(second, 0.001);
+        }
+        // Between the period's harmonics there is nothing.
+        EXPECT_LT(measure::goertzelMagnitude(out, 1.5 * c.periodHz, kRate), 0.005);
+    }
+}
+
 TEST_F(InstrumentTest, EachPresetPlaysAsTheModuleRendersIt) {
     const std::map<std::string, const LilvNode*> presets = world_->presets();
     ASSERT_EQ(presets.size(), 19u);
@@ -260,6 +315,44 @@ TEST_F(InstrumentTest, TwoInstancesInOneProcessPlayTheirOwnWaves) {
     const double third = 3 * 440.0;
     EXPECT_GT(measure::goertzelMagnitude(a, third, kRate), 0.1);
     EXPECT_LT(measure::goertzelMagnitude(b, third, kRate), 0.01);
+}
+
+// The UI's texts as fast as they come, with the worker on a thread of its
+// own: run's thread allocates nothing, and the last text is the one that plays.
+TEST_F(InstrumentTest, WavesAsFastAsTheyComeCostRunNoAllocation) {
+    LilvRig rig(*world_, WorkerThread::ownThread);
+    ASSERT_TRUE(rig.ready());
+    std::vector<std::string> texts;
+    for (int i = 0; i < 8; ++i) {
+        std::string text;
+        for (int pair = 0; pair < 31; ++pair) {
+            text += "(0," + std::to_string((pair * 7 + i) % 10 - 5) + ".0)";
+        }
+        texts.push_back(text);
+    }
+    constexpr int kBlocks = 3000;
+    int64_t allocations = -1;
+    rig.noteOn(69);
+    std::thread audio([&] {
+        host::countThisThread();
+        const int64_t before = host::countedAllocations() + host::countedDeallocations();
+        for (int block = 0; block < kBlocks; ++block) {
+            rig.setWave(texts[static_cast<std::size_t>(block) % texts.size()]);
+            rig.runBlock(64);
+        }
+        allocations = host::countedAllocations() + host::countedDeallocations() - before;
+    });
+    audio.join();
+    EXPECT_EQ(allocations, 0);
+    // A text the worker had no room for goes at the next block.
+    rig.waitForWorker();
+    rig.runBlock(64);
+    rig.waitForWorker();
+    rig.getWave();
+    rig.run(64);
+    const std::vector<std::string> waves = rig.takeNotifiedWaves();
+    ASSERT_FALSE(waves.empty());
+    EXPECT_EQ(waves.back(), texts[(kBlocks - 1) % texts.size()]);
 }
 
 // Bad input: whatever arrives, the output stays finite, the notes all end,

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -70,19 +71,23 @@ std::map<std::string, const LilvNode*> PluginWorld::presets() const {
     return found;
 }
 
-LilvRig::LilvRig(PluginWorld& world, double sampleRate)
+LilvRig::LilvRig(PluginWorld& world, WorkerThread worker)
     : world_(world),
       mapFeature_{LV2_URID__map, world.map()},
       unmapFeature_{LV2_URID__unmap, world.unmap()},
       scheduleFeature_{LV2_WORKER__schedule, &schedule_},
       output_(kMostFrames),
       control_(kControlBytes / sizeof(uint64_t)),
-      notify_(kNotifyBytes / sizeof(uint64_t)) {
+      notify_(kNotifyBytes / sizeof(uint64_t)),
+      uris_{world.id(LV2_MIDI__MidiEvent), world.id(LV2_PATCH__Set),      world.id(LV2_PATCH__Get),
+            world.id(LV2_PATCH__property),  world.id(LV2_PATCH__value),    world.id(lv2::kWaveUri),
+            world.id(LV2_ATOM__Object),     world.id(LV2_ATOM__String)},
+      workerThread_(worker) {
     features_ = {&mapFeature_, &unmapFeature_, &scheduleFeature_, nullptr};
     if (world.plugin() == nullptr) {
         return;
     }
-    instance_ = lilv_plugin_instantiate(world.plugin(), sampleRate, features_.data());
+    instance_ = lilv_plugin_instantiate(world.plugin(), kSampleRate, features_.data());
     if (instance_ == nullptr) {
         return;
     }
@@ -111,9 +116,34 @@ LilvRig::LilvRig(PluginWorld& world, double sampleRate)
     lv2_atom_forge_init(&forge_, world.map());
     lilv_instance_activate(instance_);
     beginEvents();
+    if (workerThread_ == WorkerThread::ownThread) {
+        ring_ = std::make_unique<host::SpscRing<WorkMessage, 64>>();
+        workerLoop_ = std::thread([this] {
+            WorkMessage message;
+            while (!stopping_.load()) {
+                if (ring_->pop(message)) {
+                    worker_->work(lilv_instance_get_handle(instance_), nullptr, nullptr,
+                                  message.size, message.bytes.data());
+                    pending_.fetch_sub(1);
+                } else {
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                }
+            }
+        });
+    }
+}
+
+void LilvRig::waitForWorker() const {
+    while (pending_.load() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 LilvRig::~LilvRig() {
+    stopping_.store(true);
+    if (workerLoop_.joinable()) {
+        workerLoop_.join();
+    }
     if (instance_ != nullptr) {
         lilv_instance_deactivate(instance_);
         lilv_instance_free(instance_);
@@ -136,17 +166,17 @@ void LilvRig::beginEvents() {
 void LilvRig::midi(const std::vector<uint8_t>& bytes, int64_t frame) {
     lv2_atom_forge_frame_time(&forge_, frame);
     lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(bytes.size()),
-                        world_.id(LV2_MIDI__MidiEvent));
+                        uris_.midiEvent);
     lv2_atom_forge_write(&forge_, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void LilvRig::setWave(const std::string& text) {
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_frame_time(&forge_, 0);
-    lv2_atom_forge_object(&forge_, &object, 0, world_.id(LV2_PATCH__Set));
-    lv2_atom_forge_key(&forge_, world_.id(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge_, world_.id(lv2::kWaveUri));
-    lv2_atom_forge_key(&forge_, world_.id(LV2_PATCH__value));
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patchSet);
+    lv2_atom_forge_key(&forge_, uris_.patchProperty);
+    lv2_atom_forge_urid(&forge_, uris_.wave);
+    lv2_atom_forge_key(&forge_, uris_.patchValue);
     lv2_atom_forge_string(&forge_, text.c_str(), static_cast<uint32_t>(text.size()));
     lv2_atom_forge_pop(&forge_, &object);
 }
@@ -154,10 +184,10 @@ void LilvRig::setWave(const std::string& text) {
 void LilvRig::setWaveToNumber(int32_t value) {
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_frame_time(&forge_, 0);
-    lv2_atom_forge_object(&forge_, &object, 0, world_.id(LV2_PATCH__Set));
-    lv2_atom_forge_key(&forge_, world_.id(LV2_PATCH__property));
-    lv2_atom_forge_urid(&forge_, world_.id(lv2::kWaveUri));
-    lv2_atom_forge_key(&forge_, world_.id(LV2_PATCH__value));
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patchSet);
+    lv2_atom_forge_key(&forge_, uris_.patchProperty);
+    lv2_atom_forge_urid(&forge_, uris_.wave);
+    lv2_atom_forge_key(&forge_, uris_.patchValue);
     lv2_atom_forge_int(&forge_, value);
     lv2_atom_forge_pop(&forge_, &object);
 }
@@ -165,23 +195,29 @@ void LilvRig::setWaveToNumber(int32_t value) {
 void LilvRig::getWave() {
     LV2_Atom_Forge_Frame object;
     lv2_atom_forge_frame_time(&forge_, 0);
-    lv2_atom_forge_object(&forge_, &object, 0, world_.id(LV2_PATCH__Get));
+    lv2_atom_forge_object(&forge_, &object, 0, uris_.patchGet);
     lv2_atom_forge_pop(&forge_, &object);
 }
 
-std::vector<float> LilvRig::run(uint32_t frames) {
+void LilvRig::runBlock(uint32_t frames) {
     auto* notify = reinterpret_cast<LV2_Atom_Sequence*>(notify_.data());
     notify->atom.type = 0;
     notify->atom.size = kNotifyBytes - sizeof(LV2_Atom);
+    lilv_instance_run(instance_, frames);
+    beginEvents();
+}
+
+std::vector<float> LilvRig::run(uint32_t frames) {
     {
         const host::AllocationScope scope;
-        lilv_instance_run(instance_, frames);
+        runBlock(frames);
         runAllocations_ += scope.allocations() + scope.deallocations();
     }
-    const LV2_URID object = world_.id(LV2_ATOM__Object);
-    const LV2_URID set = world_.id(LV2_PATCH__Set);
-    const LV2_URID value = world_.id(LV2_PATCH__value);
-    const LV2_URID string = world_.id(LV2_ATOM__String);
+    const auto* notify = reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data());
+    const LV2_URID object = uris_.atomObject;
+    const LV2_URID set = uris_.patchSet;
+    const LV2_URID value = uris_.patchValue;
+    const LV2_URID string = uris_.atomString;
     LV2_ATOM_SEQUENCE_FOREACH(notify, event) {
         const auto* body = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
         const LV2_Atom* text = nullptr;
@@ -192,7 +228,6 @@ std::vector<float> LilvRig::run(uint32_t frames) {
             notified_.emplace_back(static_cast<const char*>(LV2_ATOM_BODY_CONST(text)));
         }
     }
-    beginEvents();
     runWorker();
     return std::vector<float>(output_.begin(), output_.begin() + frames);
 }
@@ -217,6 +252,20 @@ LV2_Worker_Status LilvRig::scheduleWork(LV2_Worker_Schedule_Handle handle, uint3
                                         const void* data) {
     auto* self = static_cast<LilvRig*>(handle);
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (self->ring_ != nullptr) {
+        WorkMessage message;
+        if (size > message.bytes.size()) {
+            return LV2_WORKER_ERR_NO_SPACE;
+        }
+        message.size = size;
+        std::memcpy(message.bytes.data(), bytes, size);
+        self->pending_.fetch_add(1);
+        if (!self->ring_->push(message)) {
+            self->pending_.fetch_sub(1);
+            return LV2_WORKER_ERR_NO_SPACE;
+        }
+        return LV2_WORKER_SUCCESS;
+    }
     // A host's ring would allocate nothing here; the copy is not run's.
     const host::AllocationScope ignored;
     self->work_.emplace_back(bytes, bytes + size);

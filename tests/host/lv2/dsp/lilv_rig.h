@@ -1,8 +1,9 @@
 // A small LV2 host on lilv for the plug-in's tests: it loads the bundle,
 // instantiates the plug-in with urid:map and the worker's schedule, sends
 // MIDI and patch messages, runs blocks and keeps what the notify port said.
-// The worker's messages run on the test's thread once run has returned, and
-// every allocation made inside run is counted.
+// The worker's messages run on the test's thread once run has returned (and
+// every allocation made inside run is counted), or on a thread of the rig's
+// own, handed over through a ring as a real-time host does.
 #pragma once
 
 #include <lilv/lilv.h>
@@ -13,12 +14,15 @@
 #include <lv2/worker/worker.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/spsc_ring.h"
 #include "lv2/plugin_names.h"
 
 namespace corvane::testing {
@@ -52,6 +56,8 @@ class PluginWorld {
     LV2_URID_Unmap unmap_{this, unmapUri};
 };
 
+enum class WorkerThread { afterRun, ownThread };
+
 class LilvRig {
   public:
     static constexpr double kSampleRate = 48000.0;
@@ -59,7 +65,7 @@ class LilvRig {
     static constexpr uint32_t kNotifyBytes = 65536;
     static constexpr uint32_t kControlBytes = 1u << 20;  // room for an over-long wave text
 
-    explicit LilvRig(PluginWorld& world, double sampleRate = kSampleRate);
+    explicit LilvRig(PluginWorld& world, WorkerThread worker = WorkerThread::afterRun);
     ~LilvRig();
     LilvRig(const LilvRig&) = delete;
     LilvRig& operator=(const LilvRig&) = delete;
@@ -86,6 +92,10 @@ class LilvRig {
     // Runs one block of at most kMostFrames and the worker's messages after
     // it; the block's output.
     std::vector<float> run(uint32_t frames);
+    // Only the block, on any one thread: nothing kept, nothing allocated.
+    void runBlock(uint32_t frames);
+    // With the worker on its own thread: until it has taken every message.
+    void waitForWorker() const;
     // Runs blocks of `block` frames until `frames` are played.
     std::vector<float> play(uint32_t frames, uint32_t block = 256);
 
@@ -101,6 +111,11 @@ class LilvRig {
     void loadPreset(const LilvNode* preset);
 
   private:
+    struct WorkMessage {
+        uint32_t size = 0;
+        std::array<uint8_t, 4096> bytes{};  // as much as a host's ring takes at once
+    };
+
     static LV2_Worker_Status scheduleWork(LV2_Worker_Schedule_Handle handle, uint32_t size,
                                           const void* data);
     void beginEvents();
@@ -123,6 +138,16 @@ class LilvRig {
     LV2_Atom_Forge forge_{};
     LV2_Atom_Forge_Frame sequence_{};
     std::vector<std::vector<uint8_t>> work_;
+    // Mapped once: a lookup by name allocates, and runBlock's thread must not.
+    struct {
+        LV2_URID midiEvent, patchSet, patchGet, patchProperty, patchValue, wave, atomObject,
+            atomString;
+    } uris_;
+    const WorkerThread workerThread_;
+    std::unique_ptr<host::SpscRing<WorkMessage, 64>> ring_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> pending_{0};  // messages pushed and not yet worked
+    std::thread workerLoop_;
     std::vector<std::string> notified_;
     int64_t runAllocations_ = 0;
 };
