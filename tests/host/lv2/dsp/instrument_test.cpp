@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "core/allocation_counter.h"
+#include "core/module_library.h"
+#include "core/panel_menus.h"
+#include "core/patch.h"
+#include "core/scratch_directory.h"
 #include "host/lv2/dsp/lilv_rig.h"
 #include "support/signal.h"
 
@@ -37,7 +41,7 @@ double noteHz(double note) {
 
 // The frequency from the first and the last rising zero crossing, each
 // placed between its two samples.
-double measuredHz(const std::vector<float>& samples) {
+double measuredHz(const std::vector<float>& samples, double sampleRate) {
     double first = -1.0;
     double last = -1.0;
     int crossings = 0;
@@ -50,7 +54,7 @@ double measuredHz(const std::vector<float>& samples) {
             ++crossings;
         }
     }
-    return crossings > 1 ? (crossings - 1) * kRate / (last - first) : 0.0;
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
 }
 
 double cents(double measured, double expected) {
@@ -73,8 +77,8 @@ class InstrumentTest : public ::testing::Test {
     static void TearDownTestSuite() { world_.reset(); }
 
     // An instance with one voice and no attack: the module's own output.
-    std::unique_ptr<LilvRig> plainRig() {
-        auto rig = std::make_unique<LilvRig>(*world_);
+    std::unique_ptr<LilvRig> plainRig(double sampleRate = kRate) {
+        auto rig = std::make_unique<LilvRig>(*world_, WorkerThread::afterRun, sampleRate);
         EXPECT_TRUE(rig->ready());
         rig->setControl(lv2::kVoicesPort, 1.0f);
         rig->setControl(lv2::kAttackPort, 0.0f);
@@ -93,24 +97,30 @@ TEST_F(InstrumentTest, ANotePlaysItsPitchWithinACent) {
         int bend;  // 14-bit, 8192 at rest
         float bendRange;
         double expectedNote;
+        double sampleRate;
     };
     const Case cases[] = {
-        {33, 0.0f, 8192, 2.0f, 33.0},   {69, 0.0f, 8192, 2.0f, 69.0},
-        {96, 0.0f, 8192, 2.0f, 96.0},   {57, 1.0f, 8192, 2.0f, 69.0},
-        {69, -0.5f, 8192, 2.0f, 63.0},  {60, 0.0f, 16383, 12.0f, 72.0 - 12.0 / 8192},
-        {60, 0.0f, 0, 7.0f, 53.0},
+        {33, 0.0f, 8192, 2.0f, 33.0, kRate},
+        {69, 0.0f, 8192, 2.0f, 69.0, kRate},
+        {96, 0.0f, 8192, 2.0f, 96.0, kRate},
+        {57, 1.0f, 8192, 2.0f, 69.0, kRate},
+        {69, -0.5f, 8192, 2.0f, 63.0, kRate},
+        {60, 0.0f, 16383, 12.0f, 72.0 - 12.0 / 8192, kRate},
+        {60, 0.0f, 0, 7.0f, 53.0, kRate},
+        {81, 0.0f, 8192, 2.0f, 81.0, 44100.0},
+        {45, 0.0f, 8192, 2.0f, 45.0, 96000.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("note " + std::to_string(c.note) + ", " + std::to_string(c.cvVolts) +
                      " V, bend " + std::to_string(c.bend) + " of range " +
-                     std::to_string(c.bendRange));
-        auto rig = plainRig();
+                     std::to_string(c.bendRange) + " at " + std::to_string(c.sampleRate) + " Hz");
+        auto rig = plainRig(c.sampleRate);
         rig->setControl(lv2::kBendRangePort, c.bendRange);
         std::fill_n(rig->connectCv(lv2::kPitchPort).begin(), LilvRig::kMostFrames, c.cvVolts);
         rig->midi({0xE0, static_cast<uint8_t>(c.bend & 0x7F), static_cast<uint8_t>(c.bend >> 7)});
         rig->noteOn(c.note);
-        const std::vector<float> out = rig->play(kSecond);
-        EXPECT_LT(std::fabs(cents(measuredHz(out), noteHz(c.expectedNote))), 1.0);
+        const std::vector<float> out = rig->play(static_cast<uint32_t>(c.sampleRate));
+        EXPECT_LT(std::fabs(cents(measuredHz(out, c.sampleRate), noteHz(c.expectedNote))), 1.0);
     }
 }
 
@@ -298,23 +308,40 @@ TEST_F(InstrumentTest, AStateSavedAfterANewWavePlaysTheSameInANewInstance) {
     EXPECT_EQ(first->runAllocations() + second->runAllocations(), 0);
 }
 
-TEST_F(InstrumentTest, TwoInstancesInOneProcessPlayTheirOwnWaves) {
-    auto drawn = plainRig();
-    auto plain = plainRig();
-    drawn->setWave(kDrawnWave);
-    drawn->noteOn(69);
-    plain->noteOn(69);
-    std::vector<float> a;
-    std::vector<float> b;
-    for (int block = 0; block < 40; ++block) {
-        const std::vector<float> x = drawn->run(256);
-        const std::vector<float> y = plain->run(256);
-        a.insert(a.end(), x.begin(), x.end());
-        b.insert(b.end(), y.begin(), y.end());
+// Two instances, and an editor made from the bundle's module file as the UI
+// makes it, in one process: each plays its own wave, and the instances play
+// on once the editor's copy of the module is gone.
+TEST_F(InstrumentTest, TwoInstancesAndAnEditorFromTheSameFileShareTheProcess) {
+    auto saw = plainRig();
+    auto sine = plainRig();
+    {
+        std::string error;
+        const auto library =
+            host::ModuleLibrary::open(CORVANE_LV2_BUNDLE "/" + std::string(lv2::kModuleFile), error);
+        ASSERT_NE(library, nullptr) << error;
+        const host::ScratchDirectory scratch("lv2-editor");  // for the panel's files
+        const auto patch = host::Patch::create(library->entryPoints(), host::AudioSettings(), error);
+        ASSERT_NE(patch, nullptr) << error;
+        ASSERT_TRUE(host::loadPreset(patch->editor(), "Saw 1", error)) << error;
+        saw->setWave(patch->shapeText());
+        patch->close();
     }
-    const double third = 3 * 440.0;
-    EXPECT_GT(measure::goertzelMagnitude(a, third, kRate), 0.1);
-    EXPECT_LT(measure::goertzelMagnitude(b, third, kRate), 0.01);
+    saw->noteOn(69);
+    sine->noteOn(69);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<float> a;
+        std::vector<float> b;
+        for (int block = 0; block < 40; ++block) {
+            const std::vector<float> x = saw->run(256);
+            const std::vector<float> y = sine->run(256);
+            a.insert(a.end(), x.begin(), x.end());
+            b.insert(b.end(), y.begin(), y.end());
+        }
+        const double second = 2 * 440.0;
+        EXPECT_GT(measure::goertzelMagnitude(a, second, kRate), 0.05);
+        EXPECT_LT(measure::goertzelMagnitude(b, second, kRate), 0.001);
+        EXPECT_GT(measure::goertzelMagnitude(b, 440.0, kRate), 0.05);
+    }
 }
 
 // The UI's texts as fast as they come, with the worker on a thread of its

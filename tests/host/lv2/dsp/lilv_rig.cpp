@@ -71,7 +71,7 @@ std::map<std::string, const LilvNode*> PluginWorld::presets() const {
     return found;
 }
 
-LilvRig::LilvRig(PluginWorld& world, WorkerThread worker)
+LilvRig::LilvRig(PluginWorld& world, WorkerThread worker, double sampleRate)
     : world_(world),
       mapFeature_{LV2_URID__map, world.map()},
       unmapFeature_{LV2_URID__unmap, world.unmap()},
@@ -87,7 +87,7 @@ LilvRig::LilvRig(PluginWorld& world, WorkerThread worker)
     if (world.plugin() == nullptr) {
         return;
     }
-    instance_ = lilv_plugin_instantiate(world.plugin(), kSampleRate, features_.data());
+    instance_ = lilv_plugin_instantiate(world.plugin(), sampleRate, features_.data());
     if (instance_ == nullptr) {
         return;
     }

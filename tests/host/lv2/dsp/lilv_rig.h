@@ -65,7 +65,8 @@ class LilvRig {
     static constexpr uint32_t kNotifyBytes = 65536;
     static constexpr uint32_t kControlBytes = 1u << 20;  // room for an over-long wave text
 
-    explicit LilvRig(PluginWorld& world, WorkerThread worker = WorkerThread::afterRun);
+    explicit LilvRig(PluginWorld& world, WorkerThread worker = WorkerThread::afterRun,
+                     double sampleRate = kSampleRate);
     ~LilvRig();
     LilvRig(const LilvRig&) = delete;
     LilvRig& operator=(const LilvRig&) = delete;
