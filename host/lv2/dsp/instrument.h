@@ -49,6 +49,9 @@ class Instrument {
     // [audio]
     void connect(uint32_t port, void* data);
     void activate();
+    // A new text reaches every voice before the block; it, and the answer
+    // to a patch:Get, go out on the notify port as a patch:Set of the wave.
+    // Allocates nothing, takes no lock, makes no system call.
     void run(uint32_t frames);
 
     // [worker thread] One message from run: a text to prepare, or the
