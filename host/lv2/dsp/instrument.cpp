@@ -31,7 +31,7 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 
 Uris mapUris(LV2_URID_Map& map) {
     auto id = [&map](const char* uri) { return map.map(map.handle, uri); };
-    return {id(LV2_ATOM__String), id(LV2_ATOM__Object),   id(LV2_ATOM__Blank),
+    return {id(LV2_ATOM__String), id(LV2_ATOM__Object),    id(LV2_ATOM__Blank),
             id(LV2_ATOM__URID),   id(LV2_MIDI__MidiEvent), id(LV2_PATCH__Set),
             id(LV2_PATCH__Get),   id(LV2_PATCH__property), id(LV2_PATCH__value),
             id(kWaveUri)};
@@ -119,9 +119,9 @@ void Instrument::readControls() {
     }
     // Without the port, the switch where the module's own default puts it.
     const bool mutedByDefault = bank_->muteSwitch().mutedByDefault;
-    const float muted =
-        ports_[kMutePort] == nullptr ? (mutedByDefault ? 1.0f : 0.0f)
-                                     : (control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f);
+    const float muted = ports_[kMutePort] == nullptr
+                            ? (mutedByDefault ? 1.0f : 0.0f)
+                            : (control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f);
     if (muted != muted_) {
         muted_ = muted;
         bank_->setMute(muted > 0.0f);
@@ -194,8 +194,8 @@ void Instrument::renderUpTo(uint32_t frame) {
     inputs.hardSync = hardSync_;
     inputs.sweepOctaves = sweepOctaves_;
     while (done_ < frame) {
-        const auto count = static_cast<int32_t>(
-            std::min<uint32_t>(frame - done_, VoiceBank::kBlockSize));
+        const auto count =
+            static_cast<int32_t>(std::min<uint32_t>(frame - done_, VoiceBank::kBlockSize));
         if (out != nullptr) {
             bank_->render(out, static_cast<int32_t>(done_), count, inputs);
         }
@@ -209,8 +209,8 @@ void Instrument::takeEvent(const LV2_Atom_Event& event, uint32_t frame) {
         const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&body));
         midi_.feed(bytes, body.size, [this](const host::NoteMessage& message) {
             if ((message.status & 0xF0) == kControlChange && message.data1 == kModWheel) {
-                sweepOctaves_ = message.data2 / kMostControllerValue *
-                                controls::kSyncSweepOctaves.maximum;
+                sweepOctaves_ =
+                    message.data2 / kMostControllerValue * controls::kSyncSweepOctaves.maximum;
             }
             bank_->take(message);
         });
@@ -223,9 +223,8 @@ void Instrument::takeEvent(const LV2_Atom_Event& event, uint32_t frame) {
     const LV2_Atom* property = nullptr;
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(&object, uris_.patchProperty, &property, uris_.patchValue, &value, 0);
-    const bool aboutWave =
-        property != nullptr && property->type == uris_.atomUrid &&
-        reinterpret_cast<const LV2_Atom_URID*>(property)->body == uris_.wave;
+    const bool aboutWave = property != nullptr && property->type == uris_.atomUrid &&
+                           reinterpret_cast<const LV2_Atom_URID*>(property)->body == uris_.wave;
     if (object.body.otype == uris_.patchSet) {
         // Anything but a string for the wave is not a wave.
         if (aboutWave && value != nullptr && value->type == uris_.atomString) {

@@ -100,14 +100,10 @@ TEST_F(InstrumentTest, ANotePlaysItsPitchWithinACent) {
         double sampleRate;
     };
     const Case cases[] = {
-        {33, 0.0f, 8192, 2.0f, 33.0, kRate},
-        {69, 0.0f, 8192, 2.0f, 69.0, kRate},
-        {96, 0.0f, 8192, 2.0f, 96.0, kRate},
-        {57, 1.0f, 8192, 2.0f, 69.0, kRate},
-        {69, -0.5f, 8192, 2.0f, 63.0, kRate},
-        {60, 0.0f, 16383, 12.0f, 72.0 - 12.0 / 8192, kRate},
-        {60, 0.0f, 0, 7.0f, 53.0, kRate},
-        {81, 0.0f, 8192, 2.0f, 81.0, 44100.0},
+        {33, 0.0f, 8192, 2.0f, 33.0, kRate},   {69, 0.0f, 8192, 2.0f, 69.0, kRate},
+        {96, 0.0f, 8192, 2.0f, 96.0, kRate},   {57, 1.0f, 8192, 2.0f, 69.0, kRate},
+        {69, -0.5f, 8192, 2.0f, 63.0, kRate},  {60, 0.0f, 16383, 12.0f, 72.0 - 12.0 / 8192, kRate},
+        {60, 0.0f, 0, 7.0f, 53.0, kRate},      {81, 0.0f, 8192, 2.0f, 81.0, 44100.0},
         {45, 0.0f, 8192, 2.0f, 45.0, 96000.0},
     };
     for (const Case& c : cases) {
@@ -136,7 +132,7 @@ std::vector<double> levels(const std::vector<float>& out, const std::vector<int>
 }
 
 TEST_F(InstrumentTest, VoicesTakeFreeOnesThenTheOldestAndReleaseAfterANoteOff) {
-    constexpr double kSounds = 0.1;   // the default wave's fundamental is 0.25
+    constexpr double kSounds = 0.1;  // the default wave's fundamental is 0.25
     constexpr double kSilent = 0.01;
     const uint32_t stretch = kSecond / 4;
     {
@@ -213,10 +209,10 @@ TEST_F(InstrumentTest, HardSyncAndTheSyncInputRestartTheWave) {
         const char* what;
         bool hardSync;
         float sweepOctaves;
-        int modWheel;         // -1 for none
-        double squareHz;      // a CV square into Sync; 0 for none
-        double periodHz;      // the repeating period of the output
-        bool harmonics;       // a second harmonic of periodHz sounds
+        int modWheel;     // -1 for none
+        double squareHz;  // a CV square into Sync; 0 for none
+        double periodHz;  // the repeating period of the output
+        bool harmonics;   // a second harmonic of periodHz sounds
     };
     const Case cases[] = {
         {"neither", false, 0.5f, -1, 0.0, note, false},
@@ -316,11 +312,12 @@ TEST_F(InstrumentTest, TwoInstancesAndAnEditorFromTheSameFileShareTheProcess) {
     auto sine = plainRig();
     {
         std::string error;
-        const auto library =
-            host::ModuleLibrary::open(CORVANE_LV2_BUNDLE "/" + std::string(lv2::kModuleFile), error);
+        const auto library = host::ModuleLibrary::open(
+            CORVANE_LV2_BUNDLE "/" + std::string(lv2::kModuleFile), error);
         ASSERT_NE(library, nullptr) << error;
         const host::ScratchDirectory scratch("lv2-editor");  // for the panel's files
-        const auto patch = host::Patch::create(library->entryPoints(), host::AudioSettings(), error);
+        const auto patch =
+            host::Patch::create(library->entryPoints(), host::AudioSettings(), error);
         ASSERT_NE(patch, nullptr) << error;
         ASSERT_TRUE(host::loadPreset(patch->editor(), "Saw 1", error)) << error;
         saw->setWave(patch->shapeText());
@@ -401,22 +398,29 @@ TEST_F(InstrumentTest, BadInputNeitherCrashesNorSticksNorAllocates) {
         {"a wave that is not a string", [](LilvRig& rig) { rig.setWaveToNumber(7); }, false},
         {"an over-long wave text", [](LilvRig& rig) { rig.setWave(overLong); }, true},
         {"a malformed wave text", [](LilvRig& rig) { rig.setWave("((,)(x,,9e99)(1,"); }, true},
-        {"running status", [](LilvRig& rig) {
+        {"running status",
+         [](LilvRig& rig) {
              rig.midi({0x90, 60, 100});
              rig.midi({64, 100, 67, 90});
              rig.midi({0x80, 60, 0, 64, 0, 67, 0}, 100);
-         }, false},
-        {"sysex between and inside notes", [](LilvRig& rig) {
+         },
+         false},
+        {"sysex between and inside notes",
+         [](LilvRig& rig) {
              rig.midi({0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7});
              rig.midi({0x90, 0xF0, 1, 2, 3, 0xF7, 0x90, 62, 100});
              rig.midi({0x80, 62, 0}, 200);
-         }, false},
-        {"notes 0 and 127, velocity 0 as note-off", [](LilvRig& rig) {
+         },
+         false},
+        {"notes 0 and 127, velocity 0 as note-off",
+         [](LilvRig& rig) {
              rig.noteOn(0);
              rig.noteOn(127);
              rig.midi({0x90, 0, 0, 0x90, 127, 0}, 300);
-         }, false},
-        {"pitch and sync CV of NaN and infinities", [](LilvRig& rig) {
+         },
+         false},
+        {"pitch and sync CV of NaN and infinities",
+         [](LilvRig& rig) {
              std::vector<float>& pitch = rig.connectCv(lv2::kPitchPort);
              std::vector<float>& sync = rig.connectCv(lv2::kSyncPort);
              const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -427,7 +431,8 @@ TEST_F(InstrumentTest, BadInputNeitherCrashesNorSticksNorAllocates) {
              }
              rig.noteOn(69);
              rig.noteOff(69, 400);
-         }, false},
+         },
+         false},
     };
     (void)nan;
     (void)inf;

@@ -5,9 +5,9 @@
 #include <lv2/midi/midi.h>
 #include <lv2/patch/patch.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -58,7 +58,7 @@ const char* PluginWorld::unmapUri(LV2_URID_Unmap_Handle handle, LV2_URID urid) {
 std::map<std::string, const LilvNode*> PluginWorld::presets() const {
     std::map<std::string, const LilvNode*> found;
     LilvNode* label = lilv_new_uri(world_, LILV_NS_RDFS "label");
-    LILV_FOREACH (nodes, i, presets_) {
+    LILV_FOREACH(nodes, i, presets_) {
         const LilvNode* preset = lilv_nodes_get(presets_, i);
         lilv_world_load_resource(world_, preset);
         LilvNodes* labels = lilv_world_find_nodes(world_, preset, label, nullptr);
@@ -79,9 +79,9 @@ LilvRig::LilvRig(PluginWorld& world, WorkerThread worker, double sampleRate)
       output_(kMostFrames),
       control_(kControlBytes / sizeof(uint64_t)),
       notify_(kNotifyBytes / sizeof(uint64_t)),
-      uris_{world.id(LV2_MIDI__MidiEvent), world.id(LV2_PATCH__Set),      world.id(LV2_PATCH__Get),
-            world.id(LV2_PATCH__property),  world.id(LV2_PATCH__value),    world.id(lv2::kWaveUri),
-            world.id(LV2_ATOM__Object),     world.id(LV2_ATOM__String)},
+      uris_{world.id(LV2_MIDI__MidiEvent), world.id(LV2_PATCH__Set),   world.id(LV2_PATCH__Get),
+            world.id(LV2_PATCH__property), world.id(LV2_PATCH__value), world.id(lv2::kWaveUri),
+            world.id(LV2_ATOM__Object),    world.id(LV2_ATOM__String)},
       workerThread_(worker) {
     features_ = {&mapFeature_, &unmapFeature_, &scheduleFeature_, nullptr};
     if (world.plugin() == nullptr) {
@@ -103,9 +103,9 @@ LilvRig::LilvRig(PluginWorld& world, WorkerThread worker, double sampleRate)
             lilv_node_free(fallback);
         }
     }
-    for (const lv2::Port port : {lv2::kMutePort, lv2::kAttackPort, lv2::kReleasePort,
-                                 lv2::kVoicesPort, lv2::kHardSyncPort, lv2::kSyncSweepPort,
-                                 lv2::kBendRangePort}) {
+    for (const lv2::Port port :
+         {lv2::kMutePort, lv2::kAttackPort, lv2::kReleasePort, lv2::kVoicesPort, lv2::kHardSyncPort,
+          lv2::kSyncSweepPort, lv2::kBendRangePort}) {
         lilv_instance_connect_port(instance_, port, &controls_[port]);
     }
     lilv_instance_connect_port(instance_, lv2::kControlPort, control_.data());
@@ -165,8 +165,7 @@ void LilvRig::beginEvents() {
 
 void LilvRig::midi(const std::vector<uint8_t>& bytes, int64_t frame) {
     lv2_atom_forge_frame_time(&forge_, frame);
-    lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(bytes.size()),
-                        uris_.midiEvent);
+    lv2_atom_forge_atom(&forge_, static_cast<uint32_t>(bytes.size()), uris_.midiEvent);
     lv2_atom_forge_write(&forge_, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
@@ -283,10 +282,9 @@ void LilvRig::runWorker() {
 }
 
 LilvState* LilvRig::saveState() {
-    return lilv_state_new_from_instance(world_.plugin(), instance_, world_.map(), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr, nullptr,
-                                        LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
-                                        features_.data());
+    return lilv_state_new_from_instance(world_.plugin(), instance_, world_.map(), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr, nullptr,
+                                        LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, features_.data());
 }
 
 void LilvRig::restore(const LilvState* state) {
