@@ -38,6 +38,10 @@ info)
         grep -q "Symbol: *$symbol\$" "$scratch/out" || fail "no port $symbol"
     done
     [ "$(grep -c 'Symbol:' "$scratch/out")" -eq 12 ] || fail "not 12 ports"
+    # The ports that stand for the module's pins go by the pins' names.
+    for name in Pitch Sync Mute Output; do
+        grep -q "Name: *$name\$" "$scratch/out" || fail "no port named $name"
+    done
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$scratch/out" || fail "no X11 UI"
     grep -q "Binary: .*/corvane_lv2_ui.so\$" "$scratch/out" || fail "no UI binary"
     # The presets, one a line between "Presets:" and the first port.

@@ -200,6 +200,18 @@ TEST_F(InstrumentTest, VoicesTakeFreeOnesThenTheOldestAndReleaseAfterANoteOff) {
     }
 }
 
+TEST_F(InstrumentTest, MuteSilencesTheVoicesAndTheyPlayOnOnceLetGo) {
+    auto rig = plainRig();
+    rig->setControl(lv2::kVoicesPort, 2.0f);
+    rig->noteOn(60);
+    rig->noteOn(67);
+    EXPECT_GT(measure::peak(rig->play(2048)), 0.1);
+    rig->setControl(lv2::kMutePort, 1.0f);
+    EXPECT_EQ(measure::peak(rig->play(2048)), 0.0);
+    rig->setControl(lv2::kMutePort, 0.0f);
+    EXPECT_GT(measure::peak(rig->play(2048)), 0.1);
+}
+
 // A sine note restarted by a square is no sine: it gains the note's
 // harmonics, and keeps the note's period whatever the module's own pitch.
 TEST_F(InstrumentTest, HardSyncAndTheSyncInputRestartTheWave) {
