@@ -168,6 +168,11 @@ TEST_F(InstrumentTest, VoicesTakeFreeOnesThenTheOldestAndReleaseAfterANoteOff) {
         EXPECT_LT(found[0], kSilent);
         EXPECT_GT(found[1], kSounds);
         EXPECT_GT(found[2], kSounds);
+        // The note taken away stays away when the others end.
+        rig->noteOff(64);
+        rig->noteOff(67);
+        rig->play(stretch);
+        EXPECT_EQ(measure::peak(rig->play(256)), 0.0);
     }
     {
         SCOPED_TRACE("one voice: the last note, then the one still held");
