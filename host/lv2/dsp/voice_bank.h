@@ -63,7 +63,8 @@ class VoiceBank {
         void* shapeVariable = nullptr;
         std::optional<host::Voice> voice;
         host::SyncSquare square;
-        uint64_t startedAt = 0;  // the order of the notes the voice was given
+        bool syncAtRest = false;  // the Sync buffer holds zeros
+        uint64_t startedAt = 0;   // the order of the notes the voice was given
     };
 
     explicit VoiceBank(double sampleRate) : sampleRate_(sampleRate) {}
