@@ -24,7 +24,14 @@ double stepFor(double ms, double sampleRate) {
 }  // namespace
 
 Voice::Voice(const VoiceSettings& settings)
-    : drone_(settings.drone), attackMs_(settings.attackMs), releaseMs_(settings.releaseMs) {
+    : drone_(settings.drone) {
+    retune(settings);
+}
+
+void Voice::retune(const VoiceSettings& settings) {
+    bendSemitones_ = settings.bendSemitones;
+    attackMs_ = settings.attackMs;
+    releaseMs_ = settings.releaseMs;
     setSampleRate(settings.sampleRate);
 }
 
@@ -41,7 +48,7 @@ void Voice::take(const NoteMessage& message) {
         release(message.data1 & 0x7F);
     } else if (kind == kPitchBend) {
         const double value = (message.data2 & 0x7F) * 128.0 + (message.data1 & 0x7F);
-        bend_ = (value - kBendCentre) / kBendCentre * kBendSemitones;
+        bend_ = (value - kBendCentre) / kBendCentre;
     } else if (kind == kControlChange &&
                (message.data1 == kAllNotesOff || message.data1 == kAllSoundOff)) {
         count_ = 0;
@@ -70,11 +77,11 @@ void Voice::release(int note) {
 }
 
 double Voice::pitch() const {
-    return kConcertPitch + (lastNote_ - kConcertNote + bend_) / kSemitonesPerUnit;
+    return kConcertPitch + (lastNote_ - kConcertNote + bend_ * bendSemitones_) / kSemitonesPerUnit;
 }
 
 double Voice::frequency() const {
-    return kConcertHz * std::exp2((lastNote_ - kConcertNote + bend_) / 12.0);
+    return kConcertHz * std::exp2((lastNote_ - kConcertNote + bend_ * bendSemitones_) / 12.0);
 }
 
 float Voice::nextGain() {

@@ -16,6 +16,7 @@
 #include "core/product_pins.h"
 #include "core/shape_handoff.h"
 #include "core/spsc_ring.h"
+#include "core/sync_square.h"
 #include "core/voice.h"
 
 namespace corvane::live {
@@ -61,7 +62,7 @@ class LiveEngine {
   public:
     static constexpr std::size_t kTapLength = 16384;  // samples the scope can look back
     // The mod wheel raises the module's pitch above the note by up to this.
-    static constexpr double kSyncRaiseOctaves = 2.0;
+    static constexpr double kSyncRaiseOctaves = host::SyncSquare::kMostRaiseOctaves;
 
     LiveEngine(host::AudioSession& audio, const host::ProductPins& pins,
                const EngineSettings& settings);
@@ -117,7 +118,7 @@ class LiveEngine {
     std::atomic<double> sampleRate_;
 
     Voice voice_;
-    double syncPhase_ = 0.0;  // cycles of the square, 0 to 1
+    host::SyncSquare syncSquare_;
     ShapeHandoff shapes_;
     SpscRing<NoteMessage, 256> keyboard_;
     MidiQueue midi_;
