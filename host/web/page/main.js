@@ -1,0 +1,259 @@
+// The page: the module's panel on a canvas, its menus, its sound through an
+// audio worklet, notes from the computer keyboard and MIDI, and the wave
+// kept in storage and in the address.
+import { ComputerKeys } from "./computer_keys.js";
+import { MenuPopup } from "./menu_popup.js";
+import { PanelModule } from "./panel_module.js";
+import { PanelView } from "./panel_view.js";
+import { compileModule, instantiatePanel } from "./module_files.js";
+import { Sound } from "./sound.js";
+import { SoundViews } from "./sound_views.js";
+import {
+  addressWithWave, showWaveInAddress, storeWave, storedWave, waveFromAddress, waveTextProblem,
+} from "./wave_store.js";
+
+const kWheelStepsPerRaise = 24;  // a semitone of sync raise a wheel notch
+const kWheelNotch = 100;         // deltaY of one notch in pixels
+
+const $ = (selector) => document.querySelector(selector);
+
+function say(text) {
+  const message = $("#message");
+  message.textContent = text;
+  message.hidden = text === "";
+}
+
+function status(text) {
+  $("#status").textContent = text;
+}
+
+async function copyText(text, what) {
+  try {
+    await navigator.clipboard.writeText(text);
+    status(`${what} copied.`);
+  } catch {
+    const box = $("#wave-text");
+    box.select();
+    status(document.execCommand("copy") ? `${what} copied.` : `Select the text and copy it.`);
+  }
+}
+
+class Page {
+  constructor(wasmModule, panel) {
+    this.wasmModule = wasmModule;
+    this.panel = panel;
+    this.keys = new ComputerKeys();
+    this.menus = new MenuPopup($("#menu-layer"));
+    this.sound = null;
+    this.startingSound = null;
+    this.heldKeys = new Map();  // KeyboardEvent.code → note
+    this.syncRaise = 0;
+    this.view = new PanelView($("#panel"), panel, {
+      onMenu: (menu) => this.showMenu(menu),
+      afterRequest: () => this.followWave(),
+    });
+  }
+
+  // The wave the page opens with: the address's, else the stored one, else
+  // the module's own default. A bad address leaves the storage and the
+  // address as they are until the player changes the wave.
+  openWave() {
+    const fromAddress = waveFromAddress();
+    const badAddress = Boolean(fromAddress && fromAddress.problem);
+    if (badAddress) {
+      say(`The wave in this page's address is not a wave text (${fromAddress.problem}), ` +
+          "so the default wave plays.");
+    } else if (fromAddress) {
+      this.panel.setWaveText(fromAddress.text);
+    } else {
+      const stored = storedWave();
+      if (stored) this.panel.setWaveText(stored);
+    }
+    this.view.repaint();
+    this.panel.takeWaveChange();
+    const text = this.panel.waveText();
+    if (badAddress) $("#wave-text").value = text;
+    else this.showWave(text);
+  }
+
+  showWave(text) {
+    $("#wave-text").value = text;
+    storeWave(text);
+    showWaveInAddress(text);
+  }
+
+  // After every call into the panel: a new text goes to the box, the
+  // storage, the address and the sound.
+  followWave() {
+    if (!this.panel.takeWaveChange()) return;
+    const text = this.panel.waveText();
+    this.showWave(text);
+    if (this.sound) this.sound.setWave(text);
+  }
+
+  async showMenu(menu) {
+    const canvas = $("#panel").getBoundingClientRect();
+    const x = canvas.left + ((menu.x + 1) * canvas.width) / this.panel.width;
+    const y = canvas.top + ((menu.y + 1) * canvas.height) / this.panel.height;
+    const id = await this.menus.show(menu, x, y);
+    this.panel.answerMenu(id);
+    this.view.repaint();
+    this.followWave();
+  }
+
+  applyTypedWave() {
+    const text = $("#wave-text").value.trim();
+    const problem = waveTextProblem(text);
+    if (problem) {
+      say(`That is not a wave text (${problem}); the wave stays as it was.`);
+      return;
+    }
+    say("");
+    this.panel.setWaveText(text);
+    this.view.repaint();
+    this.followWave();
+  }
+
+  // Browsers let sound start only after the player did something.
+  startSound() {
+    if (!this.startingSound) {
+      this.startingSound = Sound.start(this.wasmModule).then((sound) => {
+        this.sound = sound;
+        sound.setWave(this.panel.waveText());
+        this.sendControls();
+        new SoundViews($("#scope"), $("#spectrum"), sound.analyser, () => sound.frequency());
+        $("#start").textContent = "Sound on";
+        $("#start").disabled = true;
+        status(`Sound at ${sound.context.sampleRate} Hz. ${this.midiStatus ?? ""}`);
+        this.startMidi();
+        return sound;
+      }).catch((error) => {
+        this.startingSound = null;
+        say(`The sound could not start: ${error.message}`);
+      });
+    }
+    return this.startingSound;
+  }
+
+  sendControls() {
+    if (!this.sound) return;
+    this.sound.setEnvelope(Number($("#attack").value), Number($("#release").value));
+    this.sound.setDrone($("#drone").checked);
+    this.sound.setSync($("#sync").checked);
+    this.sound.setSyncRaise(this.syncRaise);
+  }
+
+  async startMidi() {
+    if (!navigator.requestMIDIAccess) return;
+    try {
+      const access = await navigator.requestMIDIAccess();
+      const listen = () => {
+        const names = [];
+        for (const input of access.inputs.values()) {
+          input.onmidimessage = (event) => this.sound && this.sound.midi(event.data);
+          names.push(input.name);
+        }
+        status(`Sound at ${this.sound.context.sampleRate} Hz. ` +
+               (names.length ? `MIDI: ${names.join(", ")}.` : "No MIDI input."));
+      };
+      access.onstatechange = listen;
+      listen();
+    } catch {
+      // MIDI refused: the computer keyboard still plays.
+    }
+  }
+
+  noteKey(event, down) {
+    const target = event.target;
+    if (target.closest && target.closest("textarea, input, select") && target.type !== "checkbox") {
+      return;
+    }
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (down) {
+      if (event.repeat) return;
+      if (this.keys.shiftOctave(event.code)) {
+        status(`Octave ${this.keys.octaveShift >= 0 ? "+" : ""}${this.keys.octaveShift}.`);
+        return;
+      }
+      const note = this.keys.noteOf(event.code);
+      if (note === null || this.heldKeys.has(event.code)) return;
+      event.preventDefault();
+      this.heldKeys.set(event.code, note);
+      this.startSound().then(() => this.sound && this.sound.noteOn(note));
+    } else if (this.heldKeys.has(event.code)) {
+      const note = this.heldKeys.get(event.code);
+      this.heldKeys.delete(event.code);
+      if (this.sound) this.sound.noteOff(note);
+    }
+  }
+
+  releaseAllKeys() {
+    for (const note of this.heldKeys.values()) if (this.sound) this.sound.noteOff(note);
+    this.heldKeys.clear();
+  }
+
+  wire() {
+    // The first press anywhere starts the sound.
+    document.addEventListener("pointerdown", () => this.startSound(), { capture: true, once: true });
+    $("#start").addEventListener("click", () => this.startSound());
+    document.addEventListener("keydown", (event) => this.noteKey(event, true));
+    document.addEventListener("keyup", (event) => this.noteKey(event, false));
+    window.addEventListener("blur", () => this.releaseAllKeys());
+    for (const id of ["attack", "release"]) {
+      const input = $(`#${id}`);
+      const shown = () => { $(`output[for="${id}"]`).textContent = input.value; };
+      input.addEventListener("input", () => { shown(); this.sendControls(); });
+      shown();
+    }
+    $("#drone").addEventListener("change", () => { this.startSound(); this.sendControls(); });
+    $("#sync").addEventListener("change", () => { this.startSound(); this.sendControls(); });
+    $("#scope").addEventListener("wheel", (event) => {
+      if (!$("#sync").checked) return;
+      event.preventDefault();
+      const steps = -event.deltaY / kWheelNotch;
+      this.syncRaise = Math.min(1, Math.max(0, this.syncRaise + steps / kWheelStepsPerRaise));
+      this.sendControls();
+      status(`Sync raise ${(this.syncRaise * 24).toFixed(0)} semitones.`);
+    }, { passive: false });
+    $("#wave-apply").addEventListener("click", () => this.applyTypedWave());
+    $("#wave-text").addEventListener("keydown", (event) => {
+      if (event.key === "Enter" && !event.shiftKey) {
+        event.preventDefault();
+        this.applyTypedWave();
+      }
+    });
+    $("#wave-text").addEventListener("paste", () => setTimeout(() => this.applyTypedWave(), 0));
+    $("#wave-copy").addEventListener("click", () => copyText(this.panel.waveText(), "Wave text"));
+    $("#link-copy").addEventListener("click",
+                                    () => copyText(addressWithWave(this.panel.waveText()), "Link"));
+    window.addEventListener("hashchange", () => {
+      say("");
+      const fromAddress = waveFromAddress();
+      if (fromAddress && fromAddress.problem) {
+        say(`The wave in this page's address is not a wave text (${fromAddress.problem}); ` +
+            "the wave stays as it was.");
+      } else if (fromAddress && fromAddress.text !== this.panel.waveText()) {
+        this.panel.setWaveText(fromAddress.text);
+        this.view.repaint();
+        this.followWave();
+      }
+    });
+  }
+}
+
+async function main() {
+  try {
+    const wasmModule = await compileModule();
+    const panel = new PanelModule(await instantiatePanel(wasmModule));
+    const page = new Page(wasmModule, panel);
+    page.wire();
+    page.openWave();
+    document.body.dataset.state = "ready";
+  } catch (error) {
+    say(`The module could not be loaded: ${error.message}`);
+    document.body.dataset.state = "failed";
+    throw error;
+  }
+}
+
+main();
