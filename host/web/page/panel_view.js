@@ -3,7 +3,9 @@
 // the panel holds it (a bar being dragged), so that a drag that leaves the
 // canvas still reaches the panel.
 
-const kMaxScale = 6;
+// At most this many CSS pixels a panel pixel, as the live host's default;
+// a small screen gets as many device pixels as its width allows.
+const kMaxCssScale = 4;
 
 export class PanelView {
   // onMenu(menu, pointerEvent) shows a menu the panel asked for;
@@ -18,7 +20,8 @@ export class PanelView {
     canvas.height = panel.height;
     this.pressed = false;
     this.fit();
-    new ResizeObserver(() => this.fit()).observe(canvas.parentElement);
+    this.room = canvas.closest("section");
+    new ResizeObserver(() => this.fit()).observe(this.room);
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => this.fit());
     canvas.addEventListener("pointerdown", (event) => this.onPointerDown(event));
     canvas.addEventListener("pointermove", (event) => this.onPointerMove(event));
@@ -28,11 +31,11 @@ export class PanelView {
     this.repaint();
   }
 
-  // The largest whole scale in device pixels that the frame's width allows.
+  // The largest whole scale in device pixels that the section's width allows.
   fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = this.canvas.parentElement.clientWidth * ratio;
-    this.scale = Math.max(1, Math.min(kMaxScale, Math.floor(room / this.panel.width)));
+    const room = Math.floor(this.room.clientWidth * ratio / this.panel.width);
+    this.scale = Math.max(1, Math.min(Math.floor(kMaxCssScale * ratio), room));
     this.canvas.style.width = `${(this.panel.width * this.scale) / ratio}px`;
     this.canvas.style.height = `${(this.panel.height * this.scale) / ratio}px`;
     this.canvas.dataset.scale = String(this.scale);

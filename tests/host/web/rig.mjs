@@ -66,6 +66,9 @@ export async function startRig(options = {}) {
     browser,
     page,
     async open(fragment = "") {
+      // By way of a blank page, so that a new fragment loads the page anew
+      // instead of only moving within it.
+      await page.goto("about:blank");
       page.console.length = 0;
       page.errors.length = 0;
       await page.goto(`${server.url}index.html${fragment}`);
@@ -88,6 +91,18 @@ export function runHost(args, outputName) {
     execFileSync(nativeHost, [...args, "--editor-dir", scratch, "--quiet", "-o", output],
                  { stdio: ["ignore", "ignore", "inherit"] });
     return readFileSync(output);
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+// The wave text after a corvane-host play script of these lines.
+export function hostText(lines) {
+  const scratch = mkdtempSync(join(tmpdir(), "corvane-web-host-"));
+  try {
+    const out = execFileSync(nativeHost, ["play", "-", "--quiet", "--editor-dir", scratch],
+                             { input: [...lines, "text"].join("\n") + "\n", cwd: scratch });
+    return out.toString().trim();
   } finally {
     rmSync(scratch, { recursive: true, force: true });
   }
