@@ -82,9 +82,10 @@ CORVANE_WEB_EXPORT int32_t corvane_panel_menu_pending();
 // with "items" only on an item that opens a submenu (its id is then 0).
 CORVANE_WEB_EXPORT const char* corvane_panel_menu_json();
 // Answers the waiting menu: the press is made again and the menu it asks
-// for is answered with `id`; 0 (or Escape, a click outside) just forgets the
-// menu. 1 when the press brought up a menu again and it was answered, 0 when
-// none was waiting or it did not come up.
+// for is answered with `id`. 1 when the press brought up a menu again that
+// offers `id` (not grayed) and it was answered, 0 when none was waiting or it
+// did not come up. 0 (Escape, a click outside) forgets the waiting menu and
+// makes no press: 1 when one was waiting.
 CORVANE_WEB_EXPORT int32_t corvane_panel_menu_answer(int32_t id);
 
 // ---- The audio side (AudioWorkletGlobalScope) -------------------------
