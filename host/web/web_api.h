@@ -128,7 +128,8 @@ CORVANE_WEB_EXPORT float* corvane_audio_render();
 // The address of the last render's samples.
 CORVANE_WEB_EXPORT float* corvane_audio_output();
 // Allocations (operator new) made inside render, text and MIDI calls since
-// the object was made: 0 while all is well.
+// the object was made: 0 while all is well; -1 when this build does not
+// count them.
 CORVANE_WEB_EXPORT int32_t corvane_audio_allocations();
 // The sounding note's frequency in Hz (with bend; for marking harmonics),
 // and whether anything sounds (1 or 0).
@@ -137,7 +138,9 @@ CORVANE_WEB_EXPORT int32_t corvane_audio_sounding();
 
 // ---- Both sides --------------------------------------------------------
 
-// The instance's memory in bytes, for tests that show it does not grow.
+// The top of the instance's heap in bytes: how much of the memory malloc
+// has taken so far. It stays put while nothing new is allocated; the memory
+// itself never grows.
 CORVANE_WEB_EXPORT int32_t corvane_heap_bytes();
 
 }  // extern "C"

@@ -2,8 +2,13 @@
 // made on its side's first call of make.
 #include "web/web_api.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include "core/allocation_counter.h"
 
 #include "web/linked_module.h"
 #include "web/web_audio.h"
@@ -15,7 +20,6 @@ using corvane::host::linkedModule;
 using corvane::host::WebAudio;
 using corvane::host::WebPanel;
 
-constexpr std::size_t kWasmPageBytes = 65536;
 constexpr char kNoText[] = "";
 constexpr char kNoMenu[] = "null";
 
@@ -182,6 +186,9 @@ float* corvane_audio_output() {
 }
 
 int32_t corvane_audio_allocations() {
+    if (!corvane::host::allocationHookLinked()) {
+        return -1;
+    }
     return audio != nullptr ? static_cast<int32_t>(audio->allocations()) : 0;
 }
 
@@ -194,7 +201,7 @@ int32_t corvane_audio_sounding() {
 }
 
 int32_t corvane_heap_bytes() {
-    return static_cast<int32_t>(__builtin_wasm_memory_size(0) * kWasmPageBytes);
+    return static_cast<int32_t>(reinterpret_cast<uintptr_t>(sbrk(0)));
 }
 
 }  // extern "C"
