@@ -82,9 +82,10 @@ CORVANE_WEB_EXPORT int32_t corvane_panel_menu_pending();
 // with "items" only on an item that opens a submenu (its id is then 0).
 CORVANE_WEB_EXPORT const char* corvane_panel_menu_json();
 // Answers the waiting menu: the press is made again and the menu it asks
-// for is answered with `id`; 0 (or Escape, a click outside) just forgets the
-// menu. 1 when the press brought up a menu again and it was answered, 0 when
-// none was waiting or it did not come up.
+// for is answered with `id`. 1 when the press brought up a menu again that
+// offers `id` (not grayed) and it was answered, 0 when none was waiting or it
+// did not come up. 0 (Escape, a click outside) forgets the waiting menu and
+// makes no press: 1 when one was waiting.
 CORVANE_WEB_EXPORT int32_t corvane_panel_menu_answer(int32_t id);
 
 // ---- The audio side (AudioWorkletGlobalScope) -------------------------
@@ -127,7 +128,8 @@ CORVANE_WEB_EXPORT float* corvane_audio_render();
 // The address of the last render's samples.
 CORVANE_WEB_EXPORT float* corvane_audio_output();
 // Allocations (operator new) made inside render, text and MIDI calls since
-// the object was made: 0 while all is well.
+// the object was made: 0 while all is well; -1 when this build does not
+// count them.
 CORVANE_WEB_EXPORT int32_t corvane_audio_allocations();
 // The sounding note's frequency in Hz (with bend; for marking harmonics),
 // and whether anything sounds (1 or 0).
@@ -136,7 +138,9 @@ CORVANE_WEB_EXPORT int32_t corvane_audio_sounding();
 
 // ---- Both sides --------------------------------------------------------
 
-// The instance's memory in bytes, for tests that show it does not grow.
+// The top of the instance's heap in bytes: how much of the memory malloc
+// has taken so far. It stays put while nothing new is allocated; the memory
+// itself never grows.
 CORVANE_WEB_EXPORT int32_t corvane_heap_bytes();
 
 }  // extern "C"
