@@ -47,9 +47,10 @@ live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libja
 # real pop-up menus.
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
 
-# The page's tests: headless Chromium, driven by our own DevTools client
+# The page (scripts/web): emscripten builds the module to WebAssembly; the
+# page's tests run headless Chromium, driven by our own DevTools client
 # under Node (node --test).
-web_test_packages="chromium nodejs"
+web_packages="emscripten chromium nodejs"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
 export WINEDEBUG=-all

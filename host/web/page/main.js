@@ -3,9 +3,8 @@
 // kept in storage and in the address.
 import { ComputerKeys } from "./computer_keys.js";
 import { MenuPopup } from "./menu_popup.js";
-import { PanelModule } from "./panel_module.js";
+import { compile, Panel } from "./corvane_wasm.js";
 import { PanelView } from "./panel_view.js";
-import { compileModule, instantiatePanel } from "./module_files.js";
 import { Sound } from "./sound.js";
 import { SoundViews } from "./sound_views.js";
 import {
@@ -14,6 +13,10 @@ import {
 
 const kWheelStepsPerRaise = 24;  // a semitone of sync raise a wheel notch
 const kWheelNotch = 100;         // deltaY of one notch in pixels
+// The address and the storage take the newest wave this long after the
+// last change: browsers refuse an address changed hundreds of times a
+// second.
+const kKeepWaveDelayMs = 200;
 
 const $ = (selector) => document.querySelector(selector);
 
@@ -45,6 +48,9 @@ class Page {
     this.keys = new ComputerKeys();
     this.menus = new MenuPopup($("#menu-layer"));
     this.sound = null;
+    this.seenChanges = panel.waveChanges();
+    this.unkeptWave = null;  // shown, not yet in the address and storage
+    this.keepTimer = 0;
     this.startingSound = null;
     this.heldKeys = new Map();  // KeyboardEvent.code → note
     this.syncRaise = 0;
@@ -70,7 +76,7 @@ class Page {
       if (stored) this.panel.setWaveText(stored);
     }
     this.view.repaint();
-    this.panel.takeWaveChange();
+    this.seenChanges = this.panel.waveChanges();
     const text = this.panel.waveText();
     if (badAddress) $("#wave-text").value = text;
     else this.showWave(text);
@@ -78,17 +84,28 @@ class Page {
 
   showWave(text) {
     $("#wave-text").value = text;
-    storeWave(text);
-    showWaveInAddress(text);
+    this.unkeptWave = text;
+    clearTimeout(this.keepTimer);
+    this.keepTimer = setTimeout(() => this.keepWave(), kKeepWaveDelayMs);
+  }
+
+  keepWave() {
+    clearTimeout(this.keepTimer);
+    if (this.unkeptWave === null) return;
+    storeWave(this.unkeptWave);
+    showWaveInAddress(this.unkeptWave);
+    this.unkeptWave = null;
   }
 
   // After every call into the panel: a new text goes to the box, the
   // storage, the address and the sound.
   followWave() {
-    if (!this.panel.takeWaveChange()) return;
+    const changes = this.panel.waveChanges();
+    if (changes === this.seenChanges) return;
+    this.seenChanges = changes;
     const text = this.panel.waveText();
     this.showWave(text);
-    if (this.sound) this.sound.setWave(text);
+    if (this.sound) this.sound.audio.sendText(text);
   }
 
   async showMenu(menu) {
@@ -119,12 +136,12 @@ class Page {
     if (!this.startingSound) {
       this.startingSound = Sound.start(this.wasmModule).then((sound) => {
         this.sound = sound;
-        sound.setWave(this.panel.waveText());
+        sound.audio.sendText(this.panel.waveText());
         this.sendControls();
         new SoundViews($("#scope"), $("#spectrum"), sound.analyser, () => sound.frequency());
         $("#start").textContent = "Sound on";
         $("#start").disabled = true;
-        status(`Sound at ${sound.context.sampleRate} Hz. ${this.midiStatus ?? ""}`);
+        status(`Sound at ${sound.context.sampleRate} Hz.`);
         this.startMidi();
         return sound;
       }).catch((error) => {
@@ -137,10 +154,11 @@ class Page {
 
   sendControls() {
     if (!this.sound) return;
-    this.sound.setEnvelope(Number($("#attack").value), Number($("#release").value));
-    this.sound.setDrone($("#drone").checked);
-    this.sound.setSync($("#sync").checked);
-    this.sound.setSyncRaise(this.syncRaise);
+    const audio = this.sound.audio;
+    audio.setEnvelope(Number($("#attack").value), Number($("#release").value));
+    audio.setDrone($("#drone").checked);
+    audio.setSync($("#sync").checked);
+    audio.setSyncRaise(this.syncRaise);
   }
 
   async startMidi() {
@@ -150,7 +168,11 @@ class Page {
       const listen = () => {
         const names = [];
         for (const input of access.inputs.values()) {
-          input.onmidimessage = (event) => this.sound && this.sound.midi(event.data);
+          input.onmidimessage = (event) => {
+            // A channel message is one to three bytes; system exclusive
+            // plays nothing.
+            if (this.sound && event.data.length <= 3) this.sound.audio.midi(event.data);
+          };
           names.push(input.name);
         }
         status(`Sound at ${this.sound.context.sampleRate} Hz. ` +
@@ -179,16 +201,16 @@ class Page {
       if (note === null || this.heldKeys.has(event.code)) return;
       event.preventDefault();
       this.heldKeys.set(event.code, note);
-      this.startSound().then(() => this.sound && this.sound.noteOn(note));
+      this.startSound().then(() => this.sound && this.sound.audio.noteOn(note));
     } else if (this.heldKeys.has(event.code)) {
       const note = this.heldKeys.get(event.code);
       this.heldKeys.delete(event.code);
-      if (this.sound) this.sound.noteOff(note);
+      if (this.sound) this.sound.audio.noteOff(note);
     }
   }
 
   releaseAllKeys() {
-    for (const note of this.heldKeys.values()) if (this.sound) this.sound.noteOff(note);
+    for (const note of this.heldKeys.values()) if (this.sound) this.sound.audio.noteOff(note);
     this.heldKeys.clear();
   }
 
@@ -199,6 +221,7 @@ class Page {
     document.addEventListener("keydown", (event) => this.noteKey(event, true));
     document.addEventListener("keyup", (event) => this.noteKey(event, false));
     window.addEventListener("blur", () => this.releaseAllKeys());
+    window.addEventListener("pagehide", () => this.keepWave());
     for (const id of ["attack", "release"]) {
       const input = $(`#${id}`);
       const shown = () => { $(`output[for="${id}"]`).textContent = input.value; };
@@ -224,8 +247,10 @@ class Page {
     });
     $("#wave-text").addEventListener("paste", () => setTimeout(() => this.applyTypedWave(), 0));
     $("#wave-copy").addEventListener("click", () => copyText(this.panel.waveText(), "Wave text"));
-    $("#link-copy").addEventListener("click",
-                                    () => copyText(addressWithWave(this.panel.waveText()), "Link"));
+    $("#link-copy").addEventListener("click", () => {
+      this.keepWave();
+      copyText(addressWithWave(this.panel.waveText()), "Link");
+    });
     window.addEventListener("hashchange", () => {
       say("");
       const fromAddress = waveFromAddress();
@@ -243,11 +268,13 @@ class Page {
 
 async function main() {
   try {
-    const wasmModule = await compileModule();
-    const panel = new PanelModule(await instantiatePanel(wasmModule));
+    const wasmModule = await compile(new URL("corvane.wasm", import.meta.url));
+    const panel = new Panel(wasmModule);
     const page = new Page(wasmModule, panel);
     page.wire();
     page.openWave();
+    // For the browser's console, and the page's tests.
+    window.corvane = page;
     document.body.dataset.state = "ready";
   } catch (error) {
     say(`The module could not be loaded: ${error.message}`);

@@ -19,8 +19,8 @@ export class PanelView {
     canvas.width = panel.width;
     canvas.height = panel.height;
     this.pressed = false;
-    this.fit();
     this.room = canvas.closest("section");
+    this.fit();
     new ResizeObserver(() => this.fit()).observe(this.room);
     matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener("change", () => this.fit());
     canvas.addEventListener("pointerdown", (event) => this.onPointerDown(event));
@@ -42,7 +42,8 @@ export class PanelView {
   }
 
   repaint() {
-    this.context.putImageData(this.panel.paint(), 0, 0);
+    const pixels = new Uint8ClampedArray(this.panel.paint());
+    this.context.putImageData(new ImageData(pixels, this.panel.width, this.panel.height), 0, 0);
   }
 
   repaintIfAsked() {

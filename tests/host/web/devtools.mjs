@@ -32,7 +32,7 @@ export class Browser {
     args.push("about:blank");
     const child = spawn(kChromium, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
     const browser = new Browser(child, profile);
-    await browser.attachFirstPage();
+    await browser.send("Target.getTargets");  // answers once the browser is up
     return browser;
   }
 
@@ -96,13 +96,16 @@ export class Browser {
     });
   }
 
-  async attachFirstPage() {
-    const { targetInfos } = await this.send("Target.getTargets");
-    const page = targetInfos.find((target) => target.type === "page");
-    const { sessionId } = await this.send("Target.attachToTarget",
-                                          { targetId: page.targetId, flatten: true });
-    this.page = new Page(this, sessionId);
-    await this.page.enable();
+  // A page in a browser context of its own: its storage starts empty and
+  // is gone with it.
+  async newPage() {
+    const { browserContextId } = await this.send("Target.createBrowserContext");
+    const { targetId } = await this.send("Target.createTarget",
+                                         { url: "about:blank", browserContextId });
+    const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
+    const page = new Page(this, sessionId, browserContextId);
+    await page.enable();
+    return page;
   }
 
   // Ends Chromium by its process id and removes its profile.
@@ -120,9 +123,10 @@ export class Browser {
 // One page (tab): commands go to its session; its console messages and
 // uncaught exceptions are collected as text.
 export class Page {
-  constructor(browser, sessionId) {
+  constructor(browser, sessionId, browserContextId) {
     this.browser = browser;
     this.sessionId = sessionId;
+    this.browserContextId = browserContextId;
     this.console = [];   // { level, text }
     this.errors = [];    // console errors, uncaught exceptions, failed loads
     this.eventWaiters = [];
@@ -133,6 +137,11 @@ export class Page {
 
   send(method, params = {}) {
     return this.browser.send(method, params, this.sessionId);
+  }
+
+  close() {
+    return this.browser.send("Target.disposeBrowserContext",
+                             { browserContextId: this.browserContextId });
   }
 
   async enable() {
@@ -200,12 +209,13 @@ export class Page {
     return rect;
   }
 
-  // Real input: mouse events as the browser gets them from the system.
-  mouse(type, x, y, { button = "left", buttons = undefined, deltaY = 0 } = {}) {
-    const pressed = buttons ?? (type === "mouseReleased" ? 0 : type === "mouseMoved" ? 0 : 1);
+  // Real input: mouse events as the browser gets them from the system. A
+  // move while the button is down names the button, as the system does.
+  mouse(type, x, y, { held = type === "mousePressed", deltaY = 0 } = {}) {
+    const button = held || type !== "mouseMoved" ? "left" : "none";
     return this.send("Input.dispatchMouseEvent", {
-      type, x, y, button: type === "mouseMoved" ? "none" : button, buttons: pressed,
-      clickCount: type === "mouseMoved" || type === "mouseWheel" ? 0 : 1, deltaX: 0, deltaY,
+      type, x, y, button, buttons: held ? 1 : 0,
+      clickCount: type === "mousePressed" || type === "mouseReleased" ? 1 : 0, deltaX: 0, deltaY,
     });
   }
 
@@ -227,7 +237,7 @@ export class Page {
     for (let step = 1; step <= steps; ++step) {
       const x = x1 + ((x2 - x1) * step) / steps;
       const y = y1 + ((y2 - y1) * step) / steps;
-      await this.mouse("mouseMoved", x, y, { buttons: 1 });
+      await this.mouse("mouseMoved", x, y, { held: true });
     }
     await this.mouse("mouseReleased", x2, y2);
   }

@@ -26,15 +26,9 @@ async function panelMatches(page, waveArgs) {
   return got.pixels.every((pixel, at) => pixel === expected.pixels[at]);
 }
 
-async function clearStorage(page) {
-  await page.evaluate("localStorage.clear()");
-}
-
 describe("a link with a wave", () => {
   test("opens with that wave, on the panel and in the text", async () => {
-    const page = await rig.open();
-    await clearStorage(page);
-    await rig.open(`#wave=${sawText}`);
+    const page = await rig.open(`#wave=${sawText}`);
     assert.equal(await waveText(page), sawText);
     assert.ok(await panelMatches(page, ["--wave", sawText]), "the panel shows the saw");
     assert.equal(await message(page), "");
@@ -51,9 +45,7 @@ describe("a link with a wave", () => {
   ];
   for (const { name, fragment, says } of kBadLinks) {
     test(`with ${name} opens with the default wave and a message`, async () => {
-      const page = await rig.open();
-      await clearStorage(page);
-      await rig.open(fragment);
+      const page = await rig.open(fragment);
       assert.equal(await page.evaluate("document.body.dataset.state"), "ready");
       assert.equal(await waveText(page), defaultText);
       assert.ok(await panelMatches(page, []), "the panel shows the default wave");
@@ -68,17 +60,15 @@ describe("a link with a wave", () => {
 describe("the wave kept in the address and in storage", () => {
   test("a wave drawn shows in the address, and a page opened bare finds it in storage",
        async () => {
-    const page = await rig.open();
-    await clearStorage(page);
-    await rig.open(`#wave=${sawText}`);
+    const page = await rig.open(`#wave=${sawText}`);
     const drawn = hostText(["menu Wave/Saw 1", "drag 13 50 13 20"]);
     const box = await page.box("#panel");
     const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 150, box.y + ((y + 0.5) * box.height) / 100];
     await page.drag(...at(13, 50), ...at(13, 20), 20);
     assert.equal(await waveText(page), drawn);
-    const address = await page.evaluate("decodeURIComponent(location.hash)");
-    assert.equal(address, `#wave=${drawn}`);
-    await rig.open();
+    const address = "decodeURIComponent(location.hash)";
+    await page.waitFor(`${address} === ${JSON.stringify(`#wave=${drawn}`)}`);
+    await rig.open("", { keepStorage: true });
     assert.equal(await waveText(page), drawn);
     assert.ok(await panelMatches(page, ["--wave", drawn]));
   });

@@ -73,19 +73,15 @@ describe("the page as it opens", () => {
   });
 
   test("a phone-sized window shows the whole panel at a whole scale", async () => {
-    const page = rig.page;
+    const page = await rig.open();
     await page.send("Emulation.setDeviceMetricsOverride",
                     { width: 360, height: 640, deviceScaleFactor: 3, mobile: true });
-    try {
-      await rig.open();
-      const box = await page.box("#panel");
-      const scale = await panelScale(page);
-      assert.ok(box.x >= 0 && box.x + box.width <= 360, `panel from ${box.x} to ${box.x + box.width}`);
-      assert.equal(box.width * 3, 150 * scale);
-      assert.equal(box.height * 3, 100 * scale);
-    } finally {
-      await page.send("Emulation.clearDeviceMetricsOverride");
-    }
+    await rig.open("", { keepStorage: true });
+    const box = await page.box("#panel");
+    const scale = await panelScale(page);
+    assert.ok(box.x >= 0 && box.x + box.width <= 360, `panel from ${box.x} to ${box.x + box.width}`);
+    assert.equal(box.width * 3, 150 * scale);
+    assert.equal(box.height * 3, 100 * scale);
   });
 });
 
@@ -105,8 +101,8 @@ describe("the panel under the mouse", () => {
     // Out past the right edge, back over the eighth bar, released outside.
     await page.mouse("mouseMoved", ...(await panelPoint(page, 13, 50)));
     await page.mouse("mousePressed", ...(await panelPoint(page, 13, 50)));
-    await page.mouse("mouseMoved", ...(await panelPoint(page, 200, 50)), { buttons: 1 });
-    await page.mouse("mouseMoved", ...(await panelPoint(page, 40, 30)), { buttons: 1 });
+    await page.mouse("mouseMoved", ...(await panelPoint(page, 200, 50)), { held: true });
+    await page.mouse("mouseMoved", ...(await panelPoint(page, 40, 30)), { held: true });
     await page.mouse("mouseReleased", ...(await panelPoint(page, 300, 150)));
     assert.equal(await waveText(page),
                  hostText(["press 13 50", "move 200 50", "move 40 30", "release"]));

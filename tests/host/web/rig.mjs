@@ -60,12 +60,18 @@ export async function startRig(options = {}) {
     await server.stop();
     throw error;
   }
-  const page = browser.page;
-  return {
+  const rig = {
     server,
     browser,
-    page,
-    async open(fragment = "") {
+    page: null,
+    // The page anew; in a new browser context, with empty storage, unless
+    // keepStorage.
+    async open(fragment = "", { keepStorage = false } = {}) {
+      if (!rig.page || !keepStorage) {
+        await rig.page?.close();
+        rig.page = await browser.newPage();
+      }
+      const page = rig.page;
       // By way of a blank page, so that a new fragment loads the page anew
       // instead of only moving within it.
       await page.goto("about:blank");
@@ -80,6 +86,7 @@ export async function startRig(options = {}) {
       await server.stop();
     },
   };
+  return rig;
 }
 
 // Runs corvane-host with an editor directory of its own; the output file's
