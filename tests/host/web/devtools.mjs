@@ -242,11 +242,18 @@ export class Page {
     await this.mouse("mouseReleased", x2, y2);
   }
 
-  // A key pressed and let go, by its DOM key and code ("Escape", "Escape").
+  // A key by its DOM key and code ("Escape", "Escape"; "z", "KeyZ") and
+  // Windows key code, pressed, let go, or both.
+  keyDown(key, code = key, keyCode = 0) { return this.keyEvent("rawKeyDown", key, code, keyCode); }
+  keyUp(key, code = key, keyCode = 0) { return this.keyEvent("keyUp", key, code, keyCode); }
   async key(key, code = key, keyCode = 0) {
-    const common = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
-    await this.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...common });
-    await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
+    await this.keyDown(key, code, keyCode);
+    await this.keyUp(key, code, keyCode);
+  }
+
+  keyEvent(type, key, code, keyCode) {
+    return this.send("Input.dispatchKeyEvent",
+                     { type, key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode });
   }
 
   // A PNG of a region of the viewport in CSS pixels, as a Buffer.

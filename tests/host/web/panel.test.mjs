@@ -131,6 +131,26 @@ const kMenuCases = [
     script: ["menu Wave/Saw 1"],
   },
   {
+    name: "Digital, then Digital 4, by clicks opens the submenu and chooses in it",
+    async act(page) {
+      await page.click(...(await menuRow(page, "Digital")));
+      assert.equal(await openMenus(page), 2, "the submenu opens");
+      await page.click(...(await menuRow(page, "Digital 4")));
+    },
+    script: ["menu Wave/Digital/Digital 4"],
+  },
+  {
+    name: "a grayed item does not choose; Escape then dismisses",
+    async act(page) {
+      assert.equal(await page.evaluate(`[...document.querySelectorAll('.menu-item')]
+        .find((row) => row.textContent.includes('_none_')).getAttribute('aria-disabled')`), "true");
+      await page.click(...(await menuRow(page, "_none_")));
+      assert.equal(await openMenus(page), 1, "the menu stays open");
+      await page.key("Escape", "Escape", 27);
+    },
+    script: [],
+  },
+  {
     name: "Escape dismisses the menu without choosing",
     async act(page) { await page.key("Escape", "Escape", 27); },
     script: [],
