@@ -8,7 +8,26 @@
 #include <cstdint>
 #include <type_traits>
 
+#ifdef __EMSCRIPTEN__
+#include <wasm_simd128.h>
+#endif
+
 namespace corvane {
+
+// Each lane rounded to the nearest int, ties to even (the mode every build
+// runs in), 0x80000000 where the float is out of range or not a number: one
+// cvtps2dq. emscripten's SSE2 header works it lane by lane through lrint;
+// WebAssembly's own rounding and saturating conversion give the same ints.
+inline __m128i roundedLanes(__m128 lanes) {
+#ifdef __EMSCRIPTEN__
+    constexpr float kIntRange = 2147483648.0f;  // 2^31
+    const v128_t rounded = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(lanes));
+    const v128_t inRange = wasm_f32x4_lt(wasm_f32x4_abs(lanes), wasm_f32x4_splat(kIntRange));
+    return wasm_v128_bitselect(rounded, wasm_i32x4_splat(INT32_MIN), inRange);
+#else
+    return _mm_cvtps_epi32(lanes);
+#endif
+}
 
 inline constexpr int32_t kWidth = 4;  // lanes of a Float4
 
@@ -139,7 +158,7 @@ class Float4 {
                                   _mm_set_ss(first)));
     }
     // Each lane rounded to an int by the current mode: nearest, ties to even.
-    Int4 nearest() const { return Int4(_mm_cvtps_epi32(lanes_)); }
+    Int4 nearest() const { return Int4(roundedLanes(lanes_)); }
     // Lanes 0 and 1, and lanes 2 and 3, as doubles.
     Double2 lowWidened() const { return Double2(_mm_cvtps_pd(lanes_)); }
     Double2 highWidened() const { return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_))); }
@@ -181,7 +200,7 @@ inline double doubleOfBiasedExponent(int32_t exponent) {
 
 // A float rounded to an int as Float4::nearest rounds each lane.
 inline int32_t nearestInt(float value) {
-    return _mm_cvtss_si32(_mm_set_ss(value));
+    return _mm_cvtsi128_si32(roundedLanes(_mm_set_ss(value)));
 }
 
 }  // namespace corvane
