@@ -46,6 +46,8 @@ live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libja
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+# The wasm build: emscripten, and Node, which runs its tests and benchmarks.
+wasm_packages="emscripten nodejs"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
 export WINEDEBUG=-all
