@@ -16,13 +16,23 @@ namespace corvane {
 
 // Each lane rounded to the nearest int, ties to even (the mode every build
 // runs in), 0x80000000 where the float is out of range or not a number: one
-// cvtps2dq. emscripten's SSE2 header works it lane by lane through lrint;
-// WebAssembly's own rounding and saturating conversion give the same ints.
+// cvtps2dq. emscripten's SSE2 header works it lane by lane through lrint.
+// On WebAssembly, a float below 2^22 in magnitude plus 1.5 * 2^23 lands
+// where floats are the integers, rounded as cvtps2dq rounds, and the integer
+// is the difference of the two bit patterns: two instructions for the
+// oscillator's table positions, which never leave that range. Other lanes
+// take WebAssembly's rounding and saturating conversion.
 inline __m128i roundedLanes(__m128 lanes) {
 #ifdef __EMSCRIPTEN__
-    constexpr float kIntRange = 2147483648.0f;  // 2^31
+    constexpr float kShiftedRange = 4194304.0f;  // 2^22
+    constexpr float kIntRange = 2147483648.0f;   // 2^31
+    const v128_t magnitude = wasm_f32x4_abs(lanes);
+    if (wasm_i32x4_all_true(wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange)))) {
+        const v128_t integersFrom = wasm_f32x4_splat(12582912.0f);  // 1.5 * 2^23
+        return wasm_i32x4_sub(wasm_f32x4_add(lanes, integersFrom), integersFrom);
+    }
     const v128_t rounded = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(lanes));
-    const v128_t inRange = wasm_f32x4_lt(wasm_f32x4_abs(lanes), wasm_f32x4_splat(kIntRange));
+    const v128_t inRange = wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kIntRange));
     return wasm_v128_bitselect(rounded, wasm_i32x4_splat(INT32_MIN), inRange);
 #else
     return _mm_cvtps_epi32(lanes);
@@ -141,7 +151,16 @@ class Float4 {
     static Float4 loadUnaligned(const float* at) { return Float4(_mm_loadu_ps(at)); }
     // Lanes 0 and 1 from low, 2 and 3 from high, each rounded to a float.
     static Float4 narrowed(Double2 low, Double2 high) {
+#ifdef __EMSCRIPTEN__
+        // The two halves joined as 64-bit lanes: joined as floats, the two
+        // narrowings merge into one of four doubles, which WebAssembly lacks
+        // and the compiler then does lane by lane.
+        return Float4(_mm_castsi128_ps(wasm_i64x2_shuffle(wasm_f32x4_demote_f64x2_zero(low.lanes_),
+                                                          wasm_f32x4_demote_f64x2_zero(high.lanes_),
+                                                          0, 2)));
+#else
         return Float4(_mm_movelh_ps(_mm_cvtpd_ps(low.lanes_), _mm_cvtpd_ps(high.lanes_)));
+#endif
     }
     // To 16-byte aligned memory, and to anywhere.
     void store(float* at) const { _mm_store_ps(at, lanes_); }
