@@ -27,7 +27,8 @@ inline __m128i roundedLanes(__m128 lanes) {
     constexpr float kShiftedRange = 4194304.0f;  // 2^22
     constexpr float kIntRange = 2147483648.0f;   // 2^31
     const v128_t magnitude = wasm_f32x4_abs(lanes);
-    if (wasm_i32x4_all_true(wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange)))) {
+    constexpr int kAllLanes = 0xF;
+    if (wasm_i32x4_bitmask(wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange))) == kAllLanes) {
         const v128_t integersFrom = wasm_f32x4_splat(12582912.0f);  // 1.5 * 2^23
         return wasm_i32x4_sub(wasm_f32x4_add(lanes, integersFrom), integersFrom);
     }
@@ -180,7 +181,18 @@ class Float4 {
     Int4 nearest() const { return Int4(roundedLanes(lanes_)); }
     // Lanes 0 and 1, and lanes 2 and 3, as doubles.
     Double2 lowWidened() const { return Double2(_mm_cvtps_pd(lanes_)); }
-    Double2 highWidened() const { return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_))); }
+    Double2 highWidened() const {
+#ifdef __EMSCRIPTEN__
+        // Lanes 2 and 3 in both halves, held there: with the upper half left
+        // free, the compiler picks a byte shuffle that the engine does in
+        // five instructions rather than one.
+        v128_t high = wasm_i64x2_shuffle(lanes_, lanes_, 1, 1);
+        __asm__("" : "+r"(high));
+        return Double2(wasm_f64x2_promote_low_f32x4(high));
+#else
+        return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_)));
+#endif
+    }
 
     // Lanes 0 of a and b, then lanes 1; and lanes 2 of a and b, then lanes 3.
     friend Float4 interleavedLow(Float4 a, Float4 b) {
