@@ -69,6 +69,11 @@ CORVANE_WEB_EXPORT char* corvane_panel_text_input();
 // it, and may write a corrected text back (the change count then moves on).
 // 1 when taken, 0 for a length outside 0 .. kWebTextCapacity.
 CORVANE_WEB_EXPORT int32_t corvane_panel_set_wave_text(int32_t length);
+// What a host can tell of the `length` bytes in the text input without
+// setting them: "" for a text of 31 "(x,y)" pairs, else a one-line warning
+// that names the count (for the page's message about a bad text in its
+// address). NUL-terminated; "" also for a length out of range.
+CORVANE_WEB_EXPORT const char* corvane_panel_wave_warning(int32_t length);
 
 // Menus. The module tracks a pop-up menu inside a press and waits for the
 // id chosen, which a page cannot give at once: the host answers 0 (dismissed,

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/allocation_counter.h"
+#include "core/wave_pairs.h"
 
 #include "web/linked_module.h"
 #include "web/web_audio.h"
@@ -106,6 +107,16 @@ int32_t corvane_panel_set_wave_text(int32_t length) {
     }
     panel->setWaveText(std::string(panelTextInput, static_cast<std::size_t>(length)));
     return 1;
+}
+
+const char* corvane_panel_wave_warning(int32_t length) {
+    static std::string warning;
+    if (length < 0 || length > kWebTextCapacity) {
+        return kNoText;
+    }
+    warning = corvane::host::wavePairWarning(
+        std::string_view(panelTextInput, static_cast<std::size_t>(length)));
+    return warning.c_str();
 }
 
 int32_t corvane_panel_menu_pending() {

@@ -46,6 +46,8 @@ live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libja
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+# The wasm build: emscripten, and Node, which runs its tests and benchmarks.
+wasm_packages="emscripten nodejs"
 
 # The page (scripts/web): emscripten builds the module to WebAssembly; the
 # page's tests run headless Chromium, driven by our own DevTools client

@@ -144,3 +144,12 @@ test('a text the page sets is shown as corvane-host panel --wave shows it, and o
   assert.equal(panel.setWaveText('x'.repeat(8193)), false);
   assert.equal(panel.waveText(), saw);
 });
+
+test('the warning about a text names what is wrong, and none for a wave of 31 pairs', () => {
+  const panel = new Panel(module);
+  const wave = panel.waveText();
+  for (const [text, fine] of [[wave, true], ['garbage', false], ['(1,2)', false], [wave + '(0.0,0.0)', false], ['', false]]) {
+    assert.equal(panel.waveWarning(text) === '', fine, JSON.stringify(text.slice(0, 20)));
+  }
+  assert.equal(panel.waveText(), wave, 'asking sets nothing');
+});

@@ -107,6 +107,14 @@ export class Panel {
     return this.exports.corvane_panel_set_wave_text(bytes.length) !== 0;
   }
 
+  // '' for a text of 31 pairs, else a one-line warning (the text is not set).
+  waveWarning(text) {
+    const bytes = this.encoder.encode(text);
+    if (bytes.length > TEXT_CAPACITY) return `the text is longer than ${TEXT_CAPACITY} bytes`;
+    new Uint8Array(this.memory.buffer, this.exports.corvane_panel_text_input(), bytes.length).set(bytes);
+    return this.decoder.decode(cString(this.memory, this.exports.corvane_panel_wave_warning(bytes.length)));
+  }
+
   // The menu the last press asked for ({x, y, items}), or null.
   pendingMenu() {
     if (!this.exports.corvane_panel_menu_pending()) return null;
