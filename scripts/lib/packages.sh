@@ -49,10 +49,10 @@ win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i38
 # The wasm build: emscripten, and Node, which runs its tests and benchmarks.
 wasm_packages="emscripten nodejs"
 
-# The page (scripts/web): emscripten builds the module to WebAssembly; the
-# page's tests run headless Chromium, driven by our own DevTools client
-# under Node (node --test).
-web_packages="emscripten chromium nodejs"
+# The page's tests (scripts/web builds the page with the wasm build's
+# packages): headless Chromium, driven by our own DevTools client under
+# Node (node --test).
+web_packages="chromium nodejs"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
 export WINEDEBUG=-all

@@ -48,6 +48,7 @@ class Page {
     this.keys = new ComputerKeys();
     this.menus = new MenuPopup($("#menu-layer"));
     this.sound = null;
+    this.warningOf = (text) => panel.waveWarning(text);
     this.seenChanges = panel.waveChanges();
     this.unkeptWave = null;  // shown, not yet in the address and storage
     this.keepTimer = 0;
@@ -64,7 +65,7 @@ class Page {
   // the module's own default. A bad address leaves the storage and the
   // address as they are until the player changes the wave.
   openWave() {
-    const fromAddress = waveFromAddress();
+    const fromAddress = waveFromAddress(this.warningOf);
     const badAddress = Boolean(fromAddress && fromAddress.problem);
     if (badAddress) {
       say(`The wave in this page's address is not a wave text (${fromAddress.problem}), ` +
@@ -72,7 +73,7 @@ class Page {
     } else if (fromAddress) {
       this.panel.setWaveText(fromAddress.text);
     } else {
-      const stored = storedWave();
+      const stored = storedWave(this.warningOf);
       if (stored) this.panel.setWaveText(stored);
     }
     this.view.repaint();
@@ -120,7 +121,7 @@ class Page {
 
   applyTypedWave() {
     const text = $("#wave-text").value.trim();
-    const problem = waveTextProblem(text);
+    const problem = waveTextProblem(text, this.warningOf);
     if (problem) {
       say(`That is not a wave text (${problem}); the wave stays as it was.`);
       return;
@@ -253,7 +254,7 @@ class Page {
     });
     window.addEventListener("hashchange", () => {
       say("");
-      const fromAddress = waveFromAddress();
+      const fromAddress = waveFromAddress(this.warningOf);
       if (fromAddress && fromAddress.problem) {
         say(`The wave in this page's address is not a wave text (${fromAddress.problem}); ` +
             "the wave stays as it was.");

@@ -4,36 +4,17 @@
 
 const kStorageKey = "corvane.wave";
 const kFragmentKey = "wave=";
-const kHarmonics = 31;
 
-// One pair as the panel writes it: "(x,y)", each a decimal number.
-const kNumber = String.raw`\s*[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?\s*`;
-const kPair = new RegExp(String.raw`\(${kNumber},${kNumber}\)`, "y");
-
-// The number of "(x,y)" pairs the text holds, back to back and nothing
-// else; -1 when something else stands in it.
-export function countPairs(text) {
-  kPair.lastIndex = 0;
-  let pairs = 0;
-  while (kPair.lastIndex < text.length) {
-    if (!kPair.test(text)) return -1;
-    ++pairs;
-  }
-  return pairs;
-}
-
-// Why a text is not a wave the panel would write, or "" when it is one.
-export function waveTextProblem(text) {
+// Why a text is not a wave to open with, or "" when it is one; warningOf
+// is the host's own check of the text (Panel.waveWarning).
+export function waveTextProblem(text, warningOf) {
   if (text.trim() === "") return "it is empty";
-  const pairs = countPairs(text.trim());
-  if (pairs < 0) return "it holds something other than pairs \"(x,y)\" of numbers";
-  if (pairs !== kHarmonics) return `it holds ${pairs} pairs "(x,y)", not ${kHarmonics}`;
-  return "";
+  return warningOf(text).replace(/^warning: /, "");
 }
 
 // The wave named in the page's address: { text } when there is one,
 // { problem } when the address holds one that is not a wave text, or null.
-export function waveFromAddress(hash = location.hash) {
+export function waveFromAddress(warningOf, hash = location.hash) {
   const fragment = hash.startsWith("#") ? hash.slice(1) : hash;
   if (!fragment.startsWith(kFragmentKey)) return null;
   let text;
@@ -42,7 +23,7 @@ export function waveFromAddress(hash = location.hash) {
   } catch {
     return { problem: "its escapes (%) are broken" };
   }
-  const problem = waveTextProblem(text);
+  const problem = waveTextProblem(text, warningOf);
   return problem ? { problem } : { text: text.trim() };
 }
 
@@ -59,10 +40,10 @@ export function showWaveInAddress(text) {
 }
 
 // The stored wave, or null when there is none or it is not a wave text.
-export function storedWave() {
+export function storedWave(warningOf) {
   try {
     const text = localStorage.getItem(kStorageKey);
-    return text !== null && waveTextProblem(text) === "" ? text : null;
+    return text !== null && waveTextProblem(text, warningOf) === "" ? text : null;
   } catch {
     return null;  // storage refused (private windows, file: pages)
   }

@@ -37,11 +37,11 @@ describe("a link with a wave", () => {
 
   // Each opens with the default wave and a message naming what is wrong.
   const kBadLinks = [
-    { name: "too few pairs", fragment: "#wave=(-4.5,2.5)(-4.2,3.0)", says: "2 pairs" },
-    { name: "words", fragment: "#wave=hello%20world", says: "something other than pairs" },
+    { name: "too few pairs", fragment: "#wave=(-4.5,2.5)(-4.2,3.0)", says: "holds 2 bracketed pairs" },
+    { name: "words", fragment: "#wave=hello%20world", says: "holds 0 bracketed pairs" },
     { name: "a broken escape", fragment: "#wave=(-4.5,2.5)%E0%A4%A", says: "escapes" },
     { name: "nothing", fragment: "#wave=", says: "empty" },
-    { name: "32 pairs", fragment: `#wave=${sawText}(4.8,0.0)`, says: "32 pairs" },
+    { name: "32 pairs", fragment: `#wave=${sawText}(4.8,0.0)`, says: "holds 32 bracketed pairs" },
   ];
   for (const { name, fragment, says } of kBadLinks) {
     test(`with ${name} opens with the default wave and a message`, async () => {
@@ -80,7 +80,7 @@ describe("the wave kept in the address and in storage", () => {
     })()`);
     await typeText("(1,2)(3,4)");
     await page.clickElement("#wave-apply");
-    assert.match(await message(page), /not a wave text.*2 pairs/);
+    assert.match(await message(page), /not a wave text.*holds 2 bracketed pairs/);
     assert.equal(await page.evaluate("decodeURIComponent(location.hash)"), `#wave=${sawText}`);
     await typeText(defaultText);
     await page.clickElement("#wave-apply");
