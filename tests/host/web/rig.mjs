@@ -14,24 +14,29 @@ export const webDir = resolve(process.env.CORVANE_WEB_DIR || join(sourceDir, "bu
 export const nativeHost = resolve(process.env.CORVANE_HOST ||
                                   join(sourceDir, "build/native/corvane-host"));
 
+// Our server (scripts/web-serve), or with isolated false Python's plain
+// http.server, which sends no cross-origin isolation headers.
 export class Server {
-  static async start(directory = webDir) {
+  static async start(directory = webDir, { isolated = true } = {}) {
     if (!existsSync(join(directory, "index.html"))) {
       throw new Error(`no page in ${directory}: run scripts/web first`);
     }
-    const child = spawn("/usr/bin/python3",
-                        [join(sourceDir, "scripts/web-serve"), directory, "--port", "0", "--quiet"],
-                        { stdio: ["ignore", "pipe", "inherit"] });
+    const args = isolated
+      ? [join(sourceDir, "scripts/web-serve"), directory, "--port", "0", "--quiet"]
+      : ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", directory];
+    const child = spawn("/usr/bin/python3", args, { stdio: ["ignore", "pipe", "ignore"] });
     const exited = new Promise((done) => child.once("exit", done));
     const url = await new Promise((done, fail) => {
       let out = "";
       child.stdout.on("data", (chunk) => {
         out += chunk;
-        const line = out.indexOf("\n");
-        if (line >= 0) done(out.slice(0, line).trim());
+        // "http://127.0.0.1:PORT/" alone, or within http.server's first line.
+        const address = out.match(/http:\/\/[0-9.]+:[0-9]+\//);
+        if (address) done(address[0]);
       });
       exited.then((code) => fail(new Error(`server ended (${code}) before it listened`)));
     });
+    child.stdout.resume();
     return new Server(child, exited, url);
   }
 
@@ -51,8 +56,8 @@ export class Server {
 
 // The server and a browser for one test file; `open` loads the page
 // (with an address fragment if given) and waits until it is ready.
-export async function startRig(options = {}) {
-  const server = await Server.start();
+export async function startRig({ isolated = true, ...options } = {}) {
+  const server = await Server.start(webDir, { isolated });
   let browser;
   try {
     browser = await Browser.launch(options);

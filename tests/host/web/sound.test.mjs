@@ -155,3 +155,23 @@ describe("the worklet while the panel sets texts as fast as it can", () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+describe("on a plain static server, not cross-origin isolated", () => {
+  let plain;
+  before(async () => { plain = await startRig({ isolated: false }); });
+  after(async () => { await plain?.stop(); });
+
+  test("the texts reach the worklet by message, and it still plays corvane-host's samples",
+       async () => {
+    const page = await plain.open();
+    assert.equal(await page.evaluate("crossOriginIsolated"), false);
+    const rate = 48000;
+    const expected = readFloatWav(runHost(["render", "--preset", "Digital 4", "--pitch", "0.5",
+                                           "--rate", String(rate), "--block", String(kBlock),
+                                           "--seconds", "0.5"], "render.wav"));
+    const got = await renderInPage(page, { text: kDigital4, pitch: 0.5, rate,
+                                           frames: expected.length });
+    assert.equal(firstDifference(got, expected), -1);
+    assert.deepEqual(page.errors, []);
+  });
+});
