@@ -11,8 +11,12 @@ import {
   addressWithWave, showWaveInAddress, storeWave, storedWave, waveFromAddress, waveTextProblem,
 } from "./wave_store.js";
 
-const kWheelStepsPerRaise = 24;  // a semitone of sync raise a wheel notch
-const kWheelNotch = 100;         // deltaY of one notch in pixels
+// Hard sync raises the pitch up to two octaves: a semitone a wheel notch.
+const kSemitonesOfRaise = 24;
+const kWheelNotch = 100;  // deltaY of one notch in pixels
+const kControlChange = 0xb0;
+const kModWheel = 1;
+const kMidiTop = 127;
 // The address and the storage take the newest wave this long after the
 // last change: browsers refuse an address changed hundreds of times a
 // second.
@@ -169,11 +173,7 @@ class Page {
       const listen = () => {
         const names = [];
         for (const input of access.inputs.values()) {
-          input.onmidimessage = (event) => {
-            // A channel message is one to three bytes; system exclusive
-            // plays nothing.
-            if (this.sound && event.data.length <= 3) this.sound.audio.midi(event.data);
-          };
+          input.onmidimessage = (event) => this.midiMessage(event.data);
           names.push(input.name);
         }
         status(`Sound at ${this.sound.context.sampleRate} Hz. ` +
@@ -184,6 +184,24 @@ class Page {
     } catch {
       // MIDI refused: the computer keyboard still plays.
     }
+  }
+
+  // A channel message is one to three bytes; system exclusive plays
+  // nothing. The mod wheel raises the pitch under hard sync, as the live
+  // host's does.
+  midiMessage(bytes) {
+    if (!this.sound || bytes.length > 3) return;
+    if ((bytes[0] & 0xf0) === kControlChange && bytes[1] === kModWheel) {
+      this.setSyncRaise(bytes[2] / kMidiTop);
+      return;
+    }
+    this.sound.audio.midi(bytes);
+  }
+
+  setSyncRaise(raise) {
+    this.syncRaise = Math.min(1, Math.max(0, raise));
+    this.sendControls();
+    status(`Sync raise ${(this.syncRaise * kSemitonesOfRaise).toFixed(0)} semitones.`);
   }
 
   noteKey(event, down) {
@@ -235,9 +253,7 @@ class Page {
       if (!$("#sync").checked) return;
       event.preventDefault();
       const steps = -event.deltaY / kWheelNotch;
-      this.syncRaise = Math.min(1, Math.max(0, this.syncRaise + steps / kWheelStepsPerRaise));
-      this.sendControls();
-      status(`Sync raise ${(this.syncRaise * 24).toFixed(0)} semitones.`);
+      this.setSyncRaise(this.syncRaise + steps / kSemitonesOfRaise);
     }, { passive: false });
     $("#wave-apply").addEventListener("click", () => this.applyTypedWave());
     $("#wave-text").addEventListener("keydown", (event) => {

@@ -156,6 +156,58 @@ describe("the worklet while the panel sets texts as fast as it can", () => {
   });
 });
 
+// The amplitude at `hz` of the samples under a Hann window.
+function amplitudeAt(samples, hz, rate) {
+  let re = 0;
+  let im = 0;
+  let weight = 0;
+  for (let t = 0; t < samples.length; ++t) {
+    const window = 0.5 - 0.5 * Math.cos((2 * Math.PI * t) / (samples.length - 1));
+    const phase = (2 * Math.PI * hz * t) / rate;
+    re += window * samples[t] * Math.cos(phase);
+    im -= window * samples[t] * Math.sin(phase);
+    weight += window;
+  }
+  return (2 * Math.hypot(re, im)) / weight;
+}
+
+describe("hard sync", () => {
+  test("the mouse wheel over the scope raises the pitch, the note's square holds the period",
+       async () => {
+    const page = await rig.open();
+    await page.clickElement("#drone");
+    await page.waitFor("window.corvane.sound !== null");
+    await page.clickElement("#sync");
+    // What the page's analyser holds of the sound, once it has played long
+    // enough to fill it with the newest setting.
+    const listen = async () => {
+      await new Promise((done) => setTimeout(done, 400));
+      return page.evaluate(`(() => {
+        const analyser = window.corvane.sound.analyser;
+        const samples = new Float32Array(analyser.fftSize);
+        analyser.getFloatTimeDomainData(samples);
+        return { samples: Array.from(samples), rate: analyser.context.sampleRate };
+      })()`);
+    };
+    const note = 440;            // the drone's
+    const raised = note * 2 ** (6 / 12);  // six notches, a semitone each
+    const plain = await listen();
+    assert.ok(amplitudeAt(plain.samples, note, plain.rate) > 0.1, "the drone sounds at 440 Hz");
+    const scope = await page.box("#scope");
+    for (let notch = 0; notch < 6; ++notch) {
+      await page.mouse("mouseWheel", scope.x + scope.width / 2, scope.y + scope.height / 2,
+                       { deltaY: -100 });
+    }
+    const synced = await listen();
+    // The module's sine now runs at 622 Hz and restarts at every cycle of
+    // the 440 Hz square: the sound repeats at 440 Hz and has nothing at 622.
+    const at = (hz) => amplitudeAt(synced.samples, hz, synced.rate);
+    assert.ok(at(note) > 10 * at(raised), `440 Hz: ${at(note)}, 622 Hz: ${at(raised)}`);
+    assert.ok(at(2 * note) > 10 * at(raised), `880 Hz: ${at(2 * note)}`);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
 describe("on a plain static server, not cross-origin isolated", () => {
   let plain;
   before(async () => { plain = await startRig({ isolated: false }); });
