@@ -18,8 +18,8 @@ namespace corvane {
 // runs in), 0x80000000 where the float is out of range or not a number: one
 // cvtps2dq. emscripten's SSE2 header works it lane by lane through lrint.
 // On WebAssembly, a float below 2^22 in magnitude plus 1.5 * 2^23 lands
-// where floats are the integers, rounded as cvtps2dq rounds, and the integer
-// is the difference of the two bit patterns: two instructions for the
+// among the floats that lie one apart, rounded as cvtps2dq rounds, and the
+// int is the difference of the two bit patterns: two instructions for the
 // oscillator's table positions, which never leave that range. Other lanes
 // take WebAssembly's rounding and saturating conversion.
 inline __m128i roundedLanes(__m128 lanes) {
@@ -28,7 +28,8 @@ inline __m128i roundedLanes(__m128 lanes) {
     constexpr float kIntRange = 2147483648.0f;   // 2^31
     const v128_t magnitude = wasm_f32x4_abs(lanes);
     constexpr int kAllLanes = 0xF;
-    if (wasm_i32x4_bitmask(wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange))) == kAllLanes) {
+    const v128_t shiftable = wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange));
+    if (wasm_i32x4_bitmask(shiftable) == kAllLanes) {
         const v128_t integersFrom = wasm_f32x4_splat(12582912.0f);  // 1.5 * 2^23
         return wasm_i32x4_sub(wasm_f32x4_add(lanes, integersFrom), integersFrom);
     }
@@ -156,9 +157,9 @@ class Float4 {
         // The two halves joined as 64-bit lanes: joined as floats, the two
         // narrowings merge into one of four doubles, which WebAssembly lacks
         // and the compiler then does lane by lane.
-        return Float4(_mm_castsi128_ps(wasm_i64x2_shuffle(wasm_f32x4_demote_f64x2_zero(low.lanes_),
-                                                          wasm_f32x4_demote_f64x2_zero(high.lanes_),
-                                                          0, 2)));
+        return Float4(
+            _mm_castsi128_ps(wasm_i64x2_shuffle(wasm_f32x4_demote_f64x2_zero(low.lanes_),
+                                                wasm_f32x4_demote_f64x2_zero(high.lanes_), 0, 2)));
 #else
         return Float4(_mm_movelh_ps(_mm_cvtpd_ps(low.lanes_), _mm_cvtpd_ps(high.lanes_)));
 #endif

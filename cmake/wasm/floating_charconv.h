@@ -85,8 +85,7 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
                                                                : "%.*g";
     char printed[corvane::wasm_charconv::kPrintBuffer];
     const int length = std::snprintf(printed, sizeof printed, pattern, precision, value);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof printed ||
-        length > last - first) {
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof printed || length > last - first) {
         return {last, errc::value_too_large};
     }
     for (int i = 0; i < length; ++i) {

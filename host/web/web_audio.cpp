@@ -121,7 +121,8 @@ const float* WebAudio::render() {
     audio_->process(0, kWebRenderFrames);
     for (int32_t i = 0; i < kWebRenderFrames; ++i) {
         const float gain = voice_.nextGain();
-        samples_[static_cast<std::size_t>(i)] = holding_ ? outputBuffer_[i] : outputBuffer_[i] * gain;
+        samples_[static_cast<std::size_t>(i)] =
+            holding_ ? outputBuffer_[i] : outputBuffer_[i] * gain;
     }
     allocations_ += scope.allocations();
     return samples_.data();

@@ -10,7 +10,6 @@
 
 #include "core/allocation_counter.h"
 #include "core/wave_pairs.h"
-
 #include "web/linked_module.h"
 #include "web/web_audio.h"
 #include "web/web_panel.h"

@@ -14,6 +14,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
+import { oddText } from './wave_texts.mjs';
 import { loadProcessor, makeProcessor, renderFrames, send } from './worklet_scope.mjs';
 
 const wasmPath = process.env.CORVANE_WASM;
@@ -48,8 +49,9 @@ function wavSamples(file) {
   throw new Error(`${file} has no data chunk`);
 }
 
+let renders = 0;
 function nativeRender(pitch, presetArguments) {
-  const file = join(scratch, `render-${pitch}-${presetArguments.join('-') || 'default'}.wav`);
+  const file = join(scratch, `render-${++renders}.wav`);
   execFileSync(hostPath, ['render', ...presetArguments, '--pitch', pitch, '--rate', String(RATE),
     '--block', String(BLOCK), '--seconds', String(FRAMES / RATE), '--quiet', '-o', file]);
   return wavSamples(file);
@@ -96,6 +98,8 @@ const cases = [
   // The panel's own default text through the port: the same wave.
   { name: "the panel's default text through the port", native: [], text: () => new Panel(module).waveBytes(), ring: false },
   { name: '"Digital 4" through the ring', native: ['--preset', 'Digital 4'], text: () => presetText('Digital 4'), ring: true },
+  // The module's number reader on both builds' C++ libraries.
+  { name: 'a text of odd numbers through the port', native: ['--wave', oddText], text: () => new TextEncoder().encode(oddText), ring: false },
 ];
 
 for (const { name, native, text, ring } of cases) {

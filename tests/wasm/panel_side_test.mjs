@@ -10,6 +10,7 @@ import { after, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import { pngPixels } from './png_pixels.mjs';
+import { oddText } from './wave_texts.mjs';
 
 const module = new WebAssembly.Module(readFileSync(process.env.CORVANE_WASM));
 const { Panel } = await import(pathToFileURL(join(process.env.CORVANE_WORKLET, '..', 'corvane_wasm.js')));
@@ -153,3 +154,49 @@ test('the warning about a text names what is wrong, and none for a wave of 31 pa
   }
   assert.equal(panel.waveText(), wave, 'asking sets nothing');
 });
+
+// The same editing session on the wasm panel and through `corvane-host
+// play`: the texts the panel writes (its number printing) and reads back
+// (its number reading) come out the same.
+function playNative(lines) {
+  const output = execFileSync(hostPath, ['play', '-', '--quiet', '--editor-dir', scratch],
+    { input: `${lines.join('\n')}\ntext\n` });
+  return output.toString().trimEnd();
+}
+
+function playWasm(steps) {
+  const panel = new Panel(module);
+  let last = [0, 0];
+  for (const [action, ...values] of steps) {
+    if (action === 'press') panel.mouseDown(...values);
+    if (action === 'move') panel.mouseMove(...values);
+    if (action === 'press' || action === 'move') last = values;
+    if (action === 'release') panel.mouseUp(...last);
+    if (action === 'wave') assert.ok(panel.setWaveText(values[0]));
+    if (action === 'menu') {
+      const [caption, ...below] = values[0].split('/');
+      const button = { Wave: WAVE_BUTTON, Edit: EDIT_BUTTON, Mode: MODE_BUTTON }[caption];
+      let items = openMenu(panel, button).items;
+      let item = null;
+      for (const text of below) {
+        item = items.find((entry) => entry.text === text);
+        assert.ok(item, `${values[0]}: no ${text}`);
+        items = item.items ?? [];
+      }
+      assert.ok(panel.answerMenu(item.id), values[0]);
+    }
+  }
+  return panel.waveText();
+}
+
+for (const { name, steps } of [
+  { name: 'a drag across three bars', steps: [['press', 40, 30], ['move', 40, 80], ['move', 60, 50], ['move', 75, 95], ['release']] },
+  { name: 'Saw 1, then two amplitude transformations', steps: [['menu', 'Wave/Saw 1'], ['menu', 'Edit/Amplitude/Gain Reduction'], ['menu', 'Edit/Amplitude/LF Roll Off']] },
+  { name: 'Digital 4 with its odd harmonics inverted, reversed, then drawn on', steps: [['menu', 'Wave/Digital/Digital 4'], ['menu', 'Edit/Harmonics/Invert Odd'], ['menu', 'Edit/Harmonics/Reverse'], ['press', 100, 20], ['move', 120, 60], ['release']] },
+  { name: 'a text of odd numbers, then a transformation that rewrites it', steps: [['wave', oddText], ['menu', 'Edit/Amplitude/HF Roll Off']] },
+]) {
+  test(`an editing session writes the native panel's text: ${name}`, () => {
+    const lines = steps.map(([action, ...values]) => [action, ...values].join(' '));
+    assert.equal(playWasm(steps), playNative(lines));
+  });
+}
