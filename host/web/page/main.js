@@ -205,10 +205,8 @@ class Page {
   }
 
   noteKey(event, down) {
-    const target = event.target;
-    if (target.closest && target.closest("textarea, input, select") && target.type !== "checkbox") {
-      return;
-    }
+    // Typing into the wave text plays nothing.
+    if (event.target.closest && event.target.closest("textarea")) return;
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if (down) {
       if (event.repeat) return;
