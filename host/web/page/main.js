@@ -7,6 +7,7 @@ import { compile, Panel } from "./corvane_wasm.js";
 import { PanelView } from "./panel_view.js";
 import { Sound } from "./sound.js";
 import { SoundViews } from "./sound_views.js";
+import { TouchKeys } from "./touch_keys.js";
 import {
   addressWithWave, showWaveInAddress, storeWave, storedWave, waveFromAddress, waveTextProblem,
 } from "./wave_store.js";
@@ -238,6 +239,11 @@ class Page {
     document.addEventListener("keydown", (event) => this.noteKey(event, true));
     document.addEventListener("keyup", (event) => this.noteKey(event, false));
     window.addEventListener("blur", () => this.releaseAllKeys());
+    new TouchKeys($("#touch-keys"), {
+      octaveShift: () => this.keys.octaveShift,
+      noteOn: (note) => this.startSound().then(() => this.sound && this.sound.audio.noteOn(note)),
+      noteOff: (note) => this.sound && this.sound.audio.noteOff(note),
+    });
     window.addEventListener("pagehide", () => this.keepWave());
     for (const id of ["attack", "release"]) {
       const input = $(`#${id}`);

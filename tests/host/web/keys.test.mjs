@@ -1,5 +1,6 @@
-// Notes from the computer keyboard, laid out as in the live host, reach the
-// worklet: the note it sounds is read back from the audio side.
+// Notes from the computer keyboard, laid out as in the live host, and from
+// the piano keys on the screen reach the worklet: the note it sounds is read
+// back from the audio side.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { startRig } from "./rig.mjs";
@@ -37,7 +38,7 @@ const kKeyCases = [
   { octave: [["-", "Minus"], ["-", "Minus"]], keys: [["q", "KeyQ"]], note: 36 },
 ];
 
-describe("the computer keyboard", () => {
+describe("the keys", () => {
   for (const { octave = [], keys, note } of kKeyCases) {
     const name = [...octave, ...keys].map(([, code]) => code).join(", ");
     test(`${name} plays note ${note}, and letting go ends it`, async () => {
@@ -54,6 +55,24 @@ describe("the computer keyboard", () => {
       assert.deepEqual(page.errors, []);
     });
   }
+
+  test("a piano key on the screen sounds while it is pressed, an octave up after =", async () => {
+    const page = await rig.open();
+    await page.key("=", "Equal");
+    const key = await page.evaluate(`(() => {
+      const r = [...document.querySelectorAll('#touch-keys .key')]
+        .find((k) => k.textContent === 'A').getBoundingClientRect();
+      return [r.left + r.width / 2, r.top + r.height / 2];
+    })()`);
+    await page.mouse("mouseMoved", ...key);
+    await page.mouse("mousePressed", ...key);
+    await page.waitFor("window.corvane.sound !== null");
+    const held = await waitForState(page, (state) => state.sounding, "no note sounds");
+    assert.ok(Math.abs(held.frequency / hzOfNote(81) - 1) < 1e-4, `${held.frequency} Hz`);
+    await page.mouse("mouseReleased", ...key);
+    await waitForState(page, (state) => !state.sounding, "the note goes on");
+    assert.deepEqual(page.errors, []);
+  });
 
   test("keys typed into the wave text play nothing", async () => {
     const page = await rig.open();
