@@ -61,7 +61,12 @@ struct EightRegisters {
     static constexpr bool kStepsStraightFromPitch = false;
     static constexpr bool kDeferStepsAfterRuns = false;
 };
+#ifdef __EMSCRIPTEN__
+// A 32-bit build, but its engine runs it on x86-64's sixteen registers.
+using RegisterTuning = SixteenRegisters;
+#else
 using RegisterTuning = std::conditional_t<sizeof(void*) == 8, SixteenRegisters, EightRegisters>;
+#endif
 
 class Float4;
 

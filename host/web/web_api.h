@@ -110,8 +110,8 @@ CORVANE_WEB_EXPORT char* corvane_audio_text_input();
 CORVANE_WEB_EXPORT int32_t corvane_audio_set_wave_text(int32_t length);
 
 // MIDI bytes as a port delivers them (running status allowed): `count` of
-// b0, b1, b2 (1 to 3). Note on/off, pitch bend, all notes off; taken at the
-// start of the next render. Allocates nothing.
+// b0, b1, b2 (1 to 3). Note on/off, pitch bend, all notes off, taken by the
+// voice at once; the worklet calls it between two renders. Allocates nothing.
 CORVANE_WEB_EXPORT void corvane_audio_midi(int32_t count, int32_t b0, int32_t b1, int32_t b2);
 // The envelope's attack and release in milliseconds, and the drone (1: the
 // note sounds with no key held). The held notes and the gain carry on.

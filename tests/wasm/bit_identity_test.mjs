@@ -73,10 +73,12 @@ function presetText(caption) {
   return panel.waveBytes();
 }
 
+// The held pitch comes with the processor's options, as a page's
+// OfflineAudioContext gives it; the text through the ring or the port.
 function workletRender(pitch, text, throughRing) {
   const ring = throughRing ? TextRing.buffer(8192) : null;
-  const processor = makeProcessor(Processor, { module, ring });
-  send(processor, { type: 'hold', on: true, value: Number(pitch) });
+  const initial = [{ type: 'hold', on: true, value: Number(pitch) }];
+  const processor = makeProcessor(Processor, { module, ring, initial });
   if (text !== null) {
     if (throughRing) assert.ok(new TextRing(ring).push(text));
     else send(processor, { type: 'text', bytes: text });

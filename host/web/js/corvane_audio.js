@@ -9,7 +9,12 @@ const RETRY_MS = 5;  // a text waits this long when every ring slot is taken
 
 export class Audio {
   // context: an AudioContext or OfflineAudioContext; module: the compiled
-  // corvane.wasm. Resolves once the worklet has made its audio object.
+  // corvane.wasm. options: useRing (default: whether the page is
+  // cross-origin isolated), channels (1), workletUrl, and initial: messages
+  // the worklet takes before its first render, as the methods below send
+  // them ({ type: 'hold', on: true, value: 0.3 }, { type: 'text', bytes }),
+  // for an OfflineAudioContext whose first blocks must already play them.
+  // Resolves once the worklet has made its audio object.
   static async start(context, module, options = {}) {
     const workletUrl = options.workletUrl ?? new URL('./worklet.js', import.meta.url);
     await context.audioWorklet.addModule(workletUrl);
@@ -19,7 +24,7 @@ export class Audio {
       numberOfInputs: 0,
       numberOfOutputs: 1,
       outputChannelCount: [options.channels ?? 1],
-      processorOptions: { module, ring },
+      processorOptions: { module, ring, initial: options.initial ?? [] },
     });
     const audio = new Audio(node, ring);
     await audio.ready;

@@ -2,7 +2,9 @@
 // corvane.wasm in the AudioWorkletGlobalScope, 128 frames a call of process.
 // processorOptions: { module: the compiled WebAssembly.Module (or bytes: its
 // file's bytes), ring: the TextRing's SharedArrayBuffer, or null when the
-// page is not cross-origin isolated and texts come through the port }.
+// page is not cross-origin isolated and texts come through the port,
+// initial: messages (as the port's, below) taken before the first process
+// call, where a message through the port might come a few calls late }.
 // Everything process() touches is made in the constructor: a call makes no
 // JavaScript object and the WebAssembly heap does not grow.
 import { instantiate, TEXT_CAPACITY } from './corvane_wasm.js';
@@ -27,6 +29,7 @@ class CorvaneProcessor extends AudioWorkletProcessor {
     this.samples = new Float32Array(memory.buffer, exports.corvane_audio_output(), FRAMES);
     this.textInput = new Uint8Array(memory.buffer, exports.corvane_audio_text_input(), TEXT_CAPACITY);
     this.ring = given.ring ? new TextRing(given.ring) : null;
+    for (const message of given.initial ?? []) this.receive(message);
     this.port.onmessage = (event) => this.receive(event.data);
     this.port.postMessage({ type: 'ready', sampleRate, heapBytes: exports.corvane_heap_bytes() });
   }
