@@ -178,10 +178,13 @@ describe("hard sync", () => {
     await page.clickElement("#drone");
     await page.waitFor("window.corvane.sound !== null");
     await page.clickElement("#sync");
-    // What the page's analyser holds of the sound, once it has played long
-    // enough to fill it with the newest setting.
+    // What the page's analyser holds of the sound, once the context has
+    // played long enough (by its own clock) to fill it with the newest
+    // setting.
     const listen = async () => {
-      await new Promise((done) => setTimeout(done, 400));
+      const clock = "window.corvane.sound.context.currentTime";
+      const now = await page.evaluate(clock);
+      await page.waitFor(`${clock} > ${now} + 0.5`);
       return page.evaluate(`(() => {
         const analyser = window.corvane.sound.analyser;
         const samples = new Float32Array(analyser.fftSize);
