@@ -40,9 +40,15 @@ async function copyText(text, what) {
     await navigator.clipboard.writeText(text);
     status(`${what} copied.`);
   } catch {
-    const box = $("#wave-text");
+    // Without the clipboard's permission (a page served over plain HTTP
+    // from another machine): copy from a selection instead.
+    const box = document.createElement("textarea");
+    box.value = text;
+    document.body.append(box);
     box.select();
-    status(document.execCommand("copy") ? `${what} copied.` : `Select the text and copy it.`);
+    const copied = document.execCommand("copy");
+    box.remove();
+    status(copied ? `${what} copied.` : `${what}: ${text}`);
   }
 }
 
