@@ -4,6 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { readPng } from "./media.mjs";
+import { panelScreenshot, pixelDifferences } from "./pictures.mjs";
 import { hostText, runHost, startRig } from "./rig.mjs";
 
 let rig;
@@ -19,18 +20,18 @@ const message = (page) => page.evaluate(`(() => {
   return element.hidden ? "" : element.textContent;
 })()`);
 
-async function panelMatches(page, waveArgs) {
+// "" when the panel shows what corvane-host panel paints with these options.
+async function panelDifferences(page, waveArgs) {
   const scale = await page.evaluate("document.querySelector('#panel').dataset.scale");
   const expected = readPng(runHost(["panel", ...waveArgs, "--scale", scale], "panel.png"));
-  const got = readPng(await page.screenshot(await page.box("#panel")));
-  return got.pixels.every((pixel, at) => pixel === expected.pixels[at]);
+  return pixelDifferences(await panelScreenshot(page), expected);
 }
 
 describe("a link with a wave", () => {
   test("opens with that wave, on the panel and in the text", async () => {
     const page = await rig.open(`#wave=${sawText}`);
     assert.equal(await waveText(page), sawText);
-    assert.ok(await panelMatches(page, ["--wave", sawText]), "the panel shows the saw");
+    assert.equal(await panelDifferences(page, ["--wave", sawText]), "");
     assert.equal(await message(page), "");
     assert.deepEqual(page.errors, []);
   });
@@ -48,7 +49,7 @@ describe("a link with a wave", () => {
       const page = await rig.open(fragment);
       assert.equal(await page.evaluate("document.body.dataset.state"), "ready");
       assert.equal(await waveText(page), defaultText);
-      assert.ok(await panelMatches(page, []), "the panel shows the default wave");
+      assert.equal(await panelDifferences(page, []), "");
       const text = await message(page);
       assert.match(text, /not a wave text/);
       assert.ok(text.includes(says), text);
@@ -70,7 +71,7 @@ describe("the wave kept in the address and in storage", () => {
     await page.waitFor(`${address} === ${JSON.stringify(`#wave=${drawn}`)}`);
     await rig.open("", { keepStorage: true });
     assert.equal(await waveText(page), drawn);
-    assert.ok(await panelMatches(page, ["--wave", drawn]));
+    assert.equal(await panelDifferences(page, ["--wave", drawn]), "");
   });
 
   test("a pasted text becomes the wave; a bad one is refused with a message", async () => {
@@ -86,6 +87,6 @@ describe("the wave kept in the address and in storage", () => {
     await page.clickElement("#wave-apply");
     assert.equal(await message(page), "");
     assert.equal(await waveText(page), defaultText);
-    assert.ok(await panelMatches(page, []));
+    assert.equal(await panelDifferences(page, []), "");
   });
 });

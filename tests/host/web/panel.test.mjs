@@ -4,36 +4,15 @@
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { readPng } from "./media.mjs";
+import { panelScreenshot, pixelDifferences } from "./pictures.mjs";
 import { hostText, runHost, startRig } from "./rig.mjs";
 
 let rig;
 before(async () => { rig = await startRig(); });
 after(async () => { await rig?.stop(); });
 
-// Differences between two pictures: "" when they are the same, else a count
-// and the first few pixels.
-export function pixelDifferences(got, expected, limit = 5) {
-  if (got.width !== expected.width || got.height !== expected.height) {
-    return `${got.width}x${got.height} instead of ${expected.width}x${expected.height}`;
-  }
-  const lines = [];
-  let count = 0;
-  const hex = (value) => value.toString(16).padStart(6, "0");
-  for (let p = 0; p < got.pixels.length; ++p) {
-    if (got.pixels[p] !== expected.pixels[p] && ++count <= limit) {
-      lines.push(`${p % got.width},${Math.floor(p / got.width)}: ` +
-                 `${hex(got.pixels[p])} instead of ${hex(expected.pixels[p])}`);
-    }
-  }
-  return count ? [`${count} pixels differ`, ...lines].join("\n") : "";
-}
-
 async function panelScale(page) {
   return Number(await page.evaluate("document.querySelector('#panel').dataset.scale"));
-}
-
-async function panelScreenshot(page) {
-  return readPng(await page.screenshot(await page.box("#panel")));
 }
 
 // The page's point at the centre of a panel pixel.
@@ -82,6 +61,9 @@ describe("the page as it opens", () => {
     assert.ok(box.x >= 0 && box.x + box.width <= 360, `panel from ${box.x} to ${box.x + box.width}`);
     assert.equal(box.width * 3, 150 * scale);
     assert.equal(box.height * 3, 100 * scale);
+    // The screenshot is in device pixels: each panel pixel a square of them.
+    const expected = readPng(runHost(["panel", "--scale", String(scale)], "panel.png"));
+    assert.equal(pixelDifferences(await panelScreenshot(page), expected), "");
   });
 });
 
