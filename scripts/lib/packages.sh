@@ -51,8 +51,8 @@ wasm_packages="emscripten nodejs"
 
 # The page's tests (scripts/web builds the page with the wasm build's
 # packages): headless Chromium, driven by our own DevTools client under
-# Node (node --test).
-web_packages="chromium nodejs"
+# Node (node --test), and Debian's Python for scripts/web-serve.
+web_packages="chromium nodejs python3"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
 export WINEDEBUG=-all
