@@ -74,6 +74,29 @@ describe("the wave kept in the address and in storage", () => {
     assert.equal(await panelDifferences(page, ["--wave", drawn]), "");
   });
 
+  test("Copy text and Copy link give the wave and a link that opens with it elsewhere",
+       async () => {
+    const page = await rig.open(`#wave=${sawText}`);
+    await rig.browser.send("Browser.grantPermissions", {
+      permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"],
+      origin: new URL(rig.server.url).origin, browserContextId: page.browserContextId,
+    });
+    const drawn = hostText(["menu Wave/Saw 1", "drag 13 50 13 20"]);
+    const box = await page.box("#panel");
+    const at = (x, y) => [box.x + ((x + 0.5) * box.width) / 150, box.y + ((y + 0.5) * box.height) / 100];
+    await page.drag(...at(13, 50), ...at(13, 20), 20);
+    const clipboard = "navigator.clipboard.readText()";
+    await page.clickElement("#wave-copy");
+    assert.equal(await page.evaluate(clipboard), drawn);
+    await page.clickElement("#link-copy");
+    const link = new URL(await page.evaluate(clipboard));
+    // Someone else: a browser context of its own, with nothing stored.
+    const elsewhere = await rig.open(link.hash);
+    assert.notEqual(elsewhere, page);
+    assert.equal(await waveText(elsewhere), drawn);
+    assert.equal(await panelDifferences(elsewhere, ["--wave", drawn]), "");
+  });
+
   test("a pasted text becomes the wave; a bad one is refused with a message", async () => {
     const page = await rig.open(`#wave=${sawText}`);
     const typeText = (text) => page.evaluate(`(() => {
