@@ -161,3 +161,25 @@ test('sync keeps the note\'s pitch under the raised wave', () => {
   assert.ok(magnitudeAt(plain, 1320) < magnitudeAt(plain, 880));
   assert.ok(magnitudeAt(synced, 1320) > magnitudeAt(synced, 880));
 });
+
+test('the text ring hands over the newest text, and refuses one when every slot waits', () => {
+  const shared = TextRing.buffer(16);
+  const page = new TextRing(shared);
+  const worklet = new TextRing(shared);
+  const target = new Uint8Array(16);
+  const bytes = (text) => new TextEncoder().encode(text);
+  assert.equal(worklet.takeNewest(target), -1, 'nothing written yet');
+  for (const text of ['one', 'two', 'three', 'four']) assert.ok(page.push(bytes(text)), text);
+  assert.equal(page.push(bytes('five')), false, 'all four slots wait for the worklet');
+  const length = worklet.takeNewest(target);
+  assert.equal(new TextDecoder().decode(target.subarray(0, length)), 'four');
+  assert.equal(worklet.takeNewest(target), -1, 'the older ones are gone with it');
+  assert.equal(page.push(bytes('x'.repeat(17))), false, 'longer than a slot');
+  assert.ok(page.push(bytes('')), 'an empty text is a text');
+  assert.equal(worklet.takeNewest(target), 0);
+  for (let i = 0; i < 10; ++i) {
+    assert.ok(page.push(bytes(`text ${i}`)));
+    const taken = worklet.takeNewest(target);
+    assert.equal(new TextDecoder().decode(target.subarray(0, taken)), `text ${i}`, 'round the ring');
+  }
+});
