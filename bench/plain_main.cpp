@@ -181,8 +181,10 @@ int main(int argc, char** argv) {
         }
         results.push_back(result);
     }
-#ifdef _WIN32
+#if defined(_WIN32)
     const char* build = "win32: i686 mingw g++ " __VERSION__ " -msse2, own timing loop";
+#elif defined(__EMSCRIPTEN__)
+    const char* build = "wasm: emscripten clang " __clang_version__ " -msimd128 -msse2, own timing loop";
 #else
     const char* build = "g++ " __VERSION__ ", own timing loop";
 #endif

@@ -8,7 +8,38 @@
 #include <cstdint>
 #include <type_traits>
 
+#ifdef __EMSCRIPTEN__
+#include <wasm_simd128.h>
+#endif
+
 namespace corvane {
+
+// Each lane rounded to the nearest int, ties to even (the mode every build
+// runs in), 0x80000000 where the float is out of range or not a number: one
+// cvtps2dq. emscripten's SSE2 header works it lane by lane through lrint.
+// On WebAssembly, a float below 2^22 in magnitude plus 1.5 * 2^23 lands
+// among the floats that lie one apart, rounded as cvtps2dq rounds, and the
+// int is the difference of the two bit patterns: two instructions for the
+// oscillator's table positions, which never leave that range. Other lanes
+// take WebAssembly's rounding and saturating conversion.
+inline __m128i roundedLanes(__m128 lanes) {
+#ifdef __EMSCRIPTEN__
+    constexpr float kShiftedRange = 4194304.0f;  // 2^22
+    constexpr float kIntRange = 2147483648.0f;   // 2^31
+    const v128_t magnitude = wasm_f32x4_abs(lanes);
+    constexpr int kAllLanes = 0xF;
+    const v128_t shiftable = wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kShiftedRange));
+    if (wasm_i32x4_bitmask(shiftable) == kAllLanes) {
+        const v128_t integersFrom = wasm_f32x4_splat(12582912.0f);  // 1.5 * 2^23
+        return wasm_i32x4_sub(wasm_f32x4_add(lanes, integersFrom), integersFrom);
+    }
+    const v128_t rounded = wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(lanes));
+    const v128_t inRange = wasm_f32x4_lt(magnitude, wasm_f32x4_splat(kIntRange));
+    return wasm_v128_bitselect(rounded, wasm_i32x4_splat(INT32_MIN), inRange);
+#else
+    return _mm_cvtps_epi32(lanes);
+#endif
+}
 
 inline constexpr int32_t kWidth = 4;  // lanes of a Float4
 
@@ -30,7 +61,12 @@ struct EightRegisters {
     static constexpr bool kStepsStraightFromPitch = false;
     static constexpr bool kDeferStepsAfterRuns = false;
 };
+#ifdef __EMSCRIPTEN__
+// A 32-bit build, but its engine runs it on x86-64's sixteen registers.
+using RegisterTuning = SixteenRegisters;
+#else
 using RegisterTuning = std::conditional_t<sizeof(void*) == 8, SixteenRegisters, EightRegisters>;
+#endif
 
 class Float4;
 
@@ -122,7 +158,16 @@ class Float4 {
     static Float4 loadUnaligned(const float* at) { return Float4(_mm_loadu_ps(at)); }
     // Lanes 0 and 1 from low, 2 and 3 from high, each rounded to a float.
     static Float4 narrowed(Double2 low, Double2 high) {
+#ifdef __EMSCRIPTEN__
+        // The two halves joined as 64-bit lanes: joined as floats, the two
+        // narrowings merge into one of four doubles, which WebAssembly lacks
+        // and the compiler then does lane by lane.
+        return Float4(
+            _mm_castsi128_ps(wasm_i64x2_shuffle(wasm_f32x4_demote_f64x2_zero(low.lanes_),
+                                                wasm_f32x4_demote_f64x2_zero(high.lanes_), 0, 2)));
+#else
         return Float4(_mm_movelh_ps(_mm_cvtpd_ps(low.lanes_), _mm_cvtpd_ps(high.lanes_)));
+#endif
     }
     // To 16-byte aligned memory, and to anywhere.
     void store(float* at) const { _mm_store_ps(at, lanes_); }
@@ -139,10 +184,21 @@ class Float4 {
                                   _mm_set_ss(first)));
     }
     // Each lane rounded to an int by the current mode: nearest, ties to even.
-    Int4 nearest() const { return Int4(_mm_cvtps_epi32(lanes_)); }
+    Int4 nearest() const { return Int4(roundedLanes(lanes_)); }
     // Lanes 0 and 1, and lanes 2 and 3, as doubles.
     Double2 lowWidened() const { return Double2(_mm_cvtps_pd(lanes_)); }
-    Double2 highWidened() const { return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_))); }
+    Double2 highWidened() const {
+#ifdef __EMSCRIPTEN__
+        // Lanes 2 and 3 in both halves, held there: with the upper half left
+        // free, the compiler picks a byte shuffle that the engine does in
+        // five instructions rather than one.
+        v128_t high = wasm_i64x2_shuffle(lanes_, lanes_, 1, 1);
+        __asm__("" : "+r"(high));
+        return Double2(wasm_f64x2_promote_low_f32x4(high));
+#else
+        return Double2(_mm_cvtps_pd(_mm_movehl_ps(lanes_, lanes_)));
+#endif
+    }
 
     // Lanes 0 of a and b, then lanes 1; and lanes 2 of a and b, then lanes 3.
     friend Float4 interleavedLow(Float4 a, Float4 b) {
@@ -181,7 +237,7 @@ inline double doubleOfBiasedExponent(int32_t exponent) {
 
 // A float rounded to an int as Float4::nearest rounds each lane.
 inline int32_t nearestInt(float value) {
-    return _mm_cvtss_si32(_mm_set_ss(value));
+    return _mm_cvtsi128_si32(roundedLanes(_mm_set_ss(value)));
 }
 
 }  // namespace corvane

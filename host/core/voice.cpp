@@ -40,6 +40,12 @@ void Voice::setSampleRate(double sampleRate) {
     releaseStep_ = stepFor(releaseMs_, sampleRate);
 }
 
+void Voice::configure(const VoiceSettings& settings) {
+    drone_ = settings.drone;
+    attackStep_ = stepFor(settings.attackMs, settings.sampleRate);
+    releaseStep_ = stepFor(settings.releaseMs, settings.sampleRate);
+}
+
 void Voice::take(const NoteMessage& message) {
     const uint8_t kind = message.status & 0xF0;
     if (kind == kNoteOn && message.data2 > 0) {

@@ -34,6 +34,10 @@ class Voice {
 
     explicit Voice(const VoiceSettings& settings);
 
+    // New envelope times and drone; the held notes, the bend and the gain
+    // carry on from where they are.
+    void configure(const VoiceSettings& settings);
+
     void take(const NoteMessage& message);
     // New envelope times and bend range, kept by a note already sounding.
     void retune(const VoiceSettings& settings);

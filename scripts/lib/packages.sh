@@ -52,6 +52,13 @@ live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libja
 # for the test host, and the scanner that lists what a DAW would see.
 lv2_packages="lv2-dev sordi lilv-utils liblilv-dev"
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
+# The wasm build: emscripten, and Node, which runs its tests and benchmarks.
+wasm_packages="emscripten nodejs"
+
+# The page's tests (scripts/web builds the page with the wasm build's
+# packages): headless Chromium, driven by our own DevTools client under
+# Node (node --test), and Debian's Python for scripts/web-serve.
+web_packages="chromium nodejs python3"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
 export WINEDEBUG=-all
