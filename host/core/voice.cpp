@@ -23,12 +23,10 @@ double stepFor(double ms, double sampleRate) {
 
 }  // namespace
 
-Voice::Voice(const VoiceSettings& settings)
-    : drone_(settings.drone) {
-    retune(settings);
-}
+Voice::Voice(const VoiceSettings& settings) { retune(settings); }
 
 void Voice::retune(const VoiceSettings& settings) {
+    drone_ = settings.drone;
     bendSemitones_ = settings.bendSemitones;
     attackMs_ = settings.attackMs;
     releaseMs_ = settings.releaseMs;
@@ -38,12 +36,6 @@ void Voice::retune(const VoiceSettings& settings) {
 void Voice::setSampleRate(double sampleRate) {
     attackStep_ = stepFor(attackMs_, sampleRate);
     releaseStep_ = stepFor(releaseMs_, sampleRate);
-}
-
-void Voice::configure(const VoiceSettings& settings) {
-    drone_ = settings.drone;
-    attackStep_ = stepFor(settings.attackMs, settings.sampleRate);
-    releaseStep_ = stepFor(settings.releaseMs, settings.sampleRate);
 }
 
 void Voice::take(const NoteMessage& message) {

@@ -34,12 +34,9 @@ class Voice {
 
     explicit Voice(const VoiceSettings& settings);
 
-    // New envelope times and drone; the held notes, the bend and the gain
-    // carry on from where they are.
-    void configure(const VoiceSettings& settings);
-
     void take(const NoteMessage& message);
-    // New envelope times and bend range, kept by a note already sounding.
+    // New envelope times, bend range and drone; the held notes, the bend
+    // and the gain carry on from where they are.
     void retune(const VoiceSettings& settings);
     // The envelope keeps its times in milliseconds at a new rate; the held
     // notes, the bend and the gain reached stay as they are.
@@ -64,13 +61,13 @@ class Voice {
     int count_ = 0;
     int lastNote_ = kConcertNote;  // keeps sounding through the release
     double bend_ = 0.0;            // of the wheel's travel, -1 to 1
-    double bendSemitones_;
-    bool drone_;
+    double bendSemitones_ = 0.0;
+    bool drone_ = false;
     double gain_ = 0.0;
-    double attackMs_;
-    double releaseMs_;
-    double attackStep_;   // gain per sample
-    double releaseStep_;  // gain per sample
+    double attackMs_ = 0.0;
+    double releaseMs_ = 0.0;
+    double attackStep_ = 0.0;   // gain per sample
+    double releaseStep_ = 0.0;  // gain per sample
 };
 
 }  // namespace corvane::host

@@ -71,12 +71,12 @@ void WebAudio::midi(const uint8_t* bytes, int32_t count) {
 void WebAudio::setEnvelope(double attackMs, double releaseMs) {
     voiceSettings_.attackMs = std::max(attackMs, 0.0);
     voiceSettings_.releaseMs = std::max(releaseMs, 0.0);
-    voice_.configure(voiceSettings_);
+    voice_.retune(voiceSettings_);
 }
 
 void WebAudio::setDrone(bool on) {
     voiceSettings_.drone = on;
-    voice_.configure(voiceSettings_);
+    voice_.retune(voiceSettings_);
 }
 
 void WebAudio::setSync(bool on) {
