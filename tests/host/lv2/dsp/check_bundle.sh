@@ -24,8 +24,8 @@ validate)
     echo "$(echo "$files" | wc -l) files valid"
     ;;
 info)
-    # A directory holding only bundle directories: ours, and the core
-    # specification that names the plug-in classes.
+    # A directory holding only bundle directories: ours, and LV2's core
+    # bundle, which names the plug-in classes.
     mkdir "$scratch/lv2"
     ln -s "$bundle" "$scratch/lv2/qul-corvane.lv2"
     ln -s /usr/lib/lv2/core.lv2 "$scratch/lv2/core.lv2"
