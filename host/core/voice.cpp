@@ -24,9 +24,15 @@ double stepFor(double ms, double sampleRate) {
 }  // namespace
 
 Voice::Voice(const VoiceSettings& settings)
-    : drone_(settings.drone),
-      attackStep_(stepFor(settings.attackMs, settings.sampleRate)),
-      releaseStep_(stepFor(settings.releaseMs, settings.sampleRate)) {}
+    : drone_(settings.drone) {
+    retune(settings);
+}
+
+void Voice::retune(const VoiceSettings& settings) {
+    bendSemitones_ = settings.bendSemitones;
+    attackStep_ = stepFor(settings.attackMs, settings.sampleRate);
+    releaseStep_ = stepFor(settings.releaseMs, settings.sampleRate);
+}
 
 void Voice::take(const NoteMessage& message) {
     const uint8_t kind = message.status & 0xF0;
@@ -36,7 +42,7 @@ void Voice::take(const NoteMessage& message) {
         release(message.data1 & 0x7F);
     } else if (kind == kPitchBend) {
         const double value = (message.data2 & 0x7F) * 128.0 + (message.data1 & 0x7F);
-        bend_ = (value - kBendCentre) / kBendCentre * kBendSemitones;
+        bend_ = (value - kBendCentre) / kBendCentre;
     } else if (kind == kControlChange &&
                (message.data1 == kAllNotesOff || message.data1 == kAllSoundOff)) {
         count_ = 0;
@@ -65,11 +71,11 @@ void Voice::release(int note) {
 }
 
 double Voice::pitch() const {
-    return kConcertPitch + (lastNote_ - kConcertNote + bend_) / kSemitonesPerUnit;
+    return kConcertPitch + (lastNote_ - kConcertNote + bend_ * bendSemitones_) / kSemitonesPerUnit;
 }
 
 double Voice::frequency() const {
-    return kConcertHz * std::exp2((lastNote_ - kConcertNote + bend_) / 12.0);
+    return kConcertHz * std::exp2((lastNote_ - kConcertNote + bend_ * bendSemitones_) / 12.0);
 }
 
 float Voice::nextGain() {

@@ -18,7 +18,8 @@ struct VoiceSettings {
     double sampleRate = 48000.0;  // Hz
     double attackMs = 5.0;
     double releaseMs = 20.0;
-    bool drone = false;  // sounds without a note held
+    double bendSemitones = 2.0;  // at either end of the bend wheel
+    bool drone = false;          // sounds without a note held
 };
 
 class Voice {
@@ -27,7 +28,6 @@ class Voice {
     static constexpr double kConcertPitch = 0.5;        // the Pitch value of note 69
     static constexpr double kSemitonesPerUnit = 120.0;  // one volt per octave, ten volts a unit
     static constexpr double kConcertHz = 440.0;
-    static constexpr double kBendSemitones = 2.0;
     // The module plays no higher than Pitch 0.9: four octaves above 440 Hz.
     static constexpr double kTopPitch = 0.9;
     static constexpr double kTopHz = 7040.0;
@@ -35,10 +35,14 @@ class Voice {
     explicit Voice(const VoiceSettings& settings);
 
     void take(const NoteMessage& message);
+    // New envelope times and bend range, kept by a note already sounding.
+    void retune(const VoiceSettings& settings);
 
     // The Pitch value of the sounding note with its bend.
     double pitch() const;
     double frequency() const;  // Hz
+    // The note sounding, or the last one through its release.
+    int note() const { return lastNote_; }
     bool gate() const { return count_ > 0 || drone_; }
     // The envelope's next gain, one sample on.
     float nextGain();
@@ -52,7 +56,8 @@ class Voice {
     std::array<uint8_t, 128> held_{};  // oldest first
     int count_ = 0;
     int lastNote_ = kConcertNote;  // keeps sounding through the release
-    double bend_ = 0.0;            // semitones
+    double bend_ = 0.0;            // of the wheel's travel, -1 to 1
+    double bendSemitones_;
     bool drone_;
     double gain_ = 0.0;
     double attackStep_;   // gain per sample

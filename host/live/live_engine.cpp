@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kLoadSmoothing = 0.05;  // weight of the newest block
 constexpr double kNanosecondsPerSecond = 1e9;
-constexpr float kSyncHigh = 1.0f;
-constexpr float kSyncLow = -1.0f;
 
 }  // namespace
 
@@ -93,16 +91,8 @@ void LiveEngine::renderChunk(float* output, int32_t channels, int32_t offset, in
     // The object reads Pitch once a process call.
     double pitch = voice_.pitch();
     if (sync_) {
-        // Above the module's top the square would cut its wave short, with
-        // an offset of the part left out: it is held at the top instead.
-        const double frequency = std::min(voice_.frequency(), Voice::kTopHz);
-        const double step = frequency / sampleRate_;
-        for (int32_t i = 0; i < frames; ++i) {
-            syncBuffer_[i] = syncPhase_ < 0.5 ? kSyncHigh : kSyncLow;
-            syncPhase_ += step;
-            syncPhase_ -= static_cast<int>(syncPhase_);
-        }
-        pitch += syncRaise() * kSyncRaiseOctaves / Voice::kSemitonesPerUnit * 12.0;
+        syncSquare_.fill(syncBuffer_, frames, voice_.frequency(), sampleRate_);
+        pitch = host::SyncSquare::raised(pitch, syncRaise() * kSyncRaiseOctaves);
     }
     std::fill(pitchBuffer_, pitchBuffer_ + frames, static_cast<float>(pitch));
     audio_.process(0, frames);

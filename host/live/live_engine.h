@@ -13,6 +13,7 @@
 #include "core/midi_queue.h"
 #include "core/shape_handoff.h"
 #include "core/spsc_ring.h"
+#include "core/sync_square.h"
 #include "core/voice.h"
 
 namespace corvane::live {
@@ -43,7 +44,7 @@ class LiveEngine {
   public:
     static constexpr std::size_t kTapLength = 16384;  // samples the scope can look back
     // The mod wheel raises the module's pitch above the note by up to this.
-    static constexpr double kSyncRaiseOctaves = 2.0;
+    static constexpr double kSyncRaiseOctaves = host::SyncSquare::kMostRaiseOctaves;
 
     LiveEngine(host::AudioSession& audio, const host::ProductPins& pins,
                const EngineSettings& settings);
@@ -86,7 +87,7 @@ class LiveEngine {
     void* shapeVariable_;
 
     Voice voice_;
-    double syncPhase_ = 0.0;  // cycles of the square, 0 to 1
+    host::SyncSquare syncSquare_;
     ShapeHandoff shapes_;
     SpscRing<NoteMessage, 256> keyboard_;
     MidiQueue midi_;

@@ -48,6 +48,9 @@ lv2_bench_packages="liblilv-dev lv2-dev ardour-lv2-plugins dpf-plugins-lv2 synth
 # The win32 build: the mingw-w64 cross compiler and its binutils (objdump
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.
+# The LV2 instrument: its headers and the validator with its schemas, lilv
+# for the test host, and the scanner that lists what a DAW would see.
+lv2_packages="lv2-dev sordi lilv-utils liblilv-dev"
 win32_packages="g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth"
 
 # Wine creates its prefix on first use; keep it quiet and free of dialogs.
