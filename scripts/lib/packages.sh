@@ -42,9 +42,9 @@ native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox help
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
 live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libxcb1-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"
-# The LV2 benchmark: lilv to drive the plug-ins, and the LV2 instruments
-# Debian ships that ours is timed beside.
-lv2_bench_packages="liblilv-dev lv2-dev ardour-lv2-plugins dpf-plugins-lv2 synthv1-lv2 mda-lv2"
+# The LV2 benchmark (with lv2_packages): the LV2 instruments Debian ships
+# that ours is timed beside.
+lv2_bench_packages="ardour-lv2-plugins dpf-plugins-lv2 synthv1-lv2 mda-lv2"
 # The win32 build: the mingw-w64 cross compiler and its binutils (objdump
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.
