@@ -152,8 +152,7 @@ void Instrument::run(uint32_t frames) {
         // The host says how much room there is in the atom's size.
         lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<uint8_t*>(notify),
                                   sizeof(LV2_Atom) + notify->atom.size);
-        LV2_Atom_Forge_Frame frame;
-        notifying_ = lv2_atom_forge_sequence_head(&forge_, &frame, 0) != 0;
+        notifying_ = lv2_atom_forge_sequence_head(&forge_, &notifyFrame_, 0) != 0;
     }
     if (announce) {
         announceWave(0);

@@ -74,6 +74,9 @@ class Instrument {
     Uris uris_{};
     LV2_Worker_Schedule schedule_{};
     LV2_Atom_Forge forge_{};
+    // The notify sequence's frame: the forge updates its size with every
+    // message written in the block.
+    LV2_Atom_Forge_Frame notifyFrame_{};
 
     std::array<void*, kPortCount> ports_{};
     WaveExchange waves_;
