@@ -31,6 +31,18 @@ inline double goertzelMagnitude(const float* samples, std::size_t count, double 
     return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count);
 }
 
+// The amplitude of harmonic `number` of a fundamental, over the whole
+// number of the fundamental's cycles that the samples hold.
+inline double harmonicOverWholeCycles(const std::vector<float>& samples, double sampleRate,
+                                      double fundamental, int number) {
+    const auto cycles =
+        static_cast<std::size_t>(static_cast<double>(samples.size()) * fundamental / sampleRate);
+    const auto count =
+        static_cast<std::size_t>(static_cast<double>(cycles) * sampleRate / fundamental);
+    return goertzelMagnitude(samples.data(), std::min(count, samples.size()), fundamental * number,
+                             sampleRate);
+}
+
 // Places where the signal goes from below zero to zero or above.
 inline std::size_t risingZeroCrossings(const float* samples, std::size_t count) {
     std::size_t crossings = 0;

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <regex>
 #include <thread>
 
 namespace corvane::jalvtest {
@@ -156,46 +156,50 @@ int JalvRig::closeInput(milliseconds timeout) {
     return ending.exited ? ending.code : -1;
 }
 
-std::vector<std::string> JalvRig::xdotool(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {"xdotool"};
+std::vector<std::string> JalvRig::run(const std::string& program,
+                                      const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {program};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess run(command, environment(), log("xdotool.log"), directory_.string());
-    run.waitForOutputEnd(kStartTimeout);
-    run.wait();
-    return run.linesStartingWith("");
+    ChildProcess child(command, environment(), log(program + ".log"), directory_.string());
+    child.waitForOutputEnd(kStartTimeout);
+    child.wait();
+    return child.linesStartingWith("");
 }
 
 void JalvRig::moveTo(int x, int y) {
-    xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    run("xdotool", {"mousemove", std::to_string(x), std::to_string(y)});
 }
 void JalvRig::press() {
-    xdotool({"mousedown", "1"});
+    run("xdotool", {"mousedown", "1"});
 }
 void JalvRig::release() {
-    xdotool({"mouseup", "1"});
+    run("xdotool", {"mouseup", "1"});
 }
 void JalvRig::click(int x, int y) {
     moveTo(x, y);
-    xdotool({"click", "1"});
+    run("xdotool", {"click", "1"});
 }
 
-ScreenArea JalvRig::findWindow(const std::string& namePattern, milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::vector<std::string> found =
-            xdotool({"search", "--onlyvisible", "--name", namePattern});
-        if (!found.empty()) {
-            // "Position: X,Y (screen: 0)" and "Geometry: WxH".
-            ScreenArea area;
-            for (const std::string& line : xdotool({"getwindowgeometry", found.front()})) {
-                std::sscanf(line.c_str(), " Position: %d,%d", &area.x, &area.y);
-                std::sscanf(line.c_str(), " Geometry: %dx%d", &area.width, &area.height);
-            }
-            return area;
+std::vector<WindowEntry> JalvRig::windows() {
+    // "   ID "NAME": ("INSTANCE" "CLASS")  WxH+X+Y  +SCREENX+SCREENY", or
+    // "(has no name)" for the name; three spaces of indent a level, after
+    // the root's five.
+    static const std::regex line(
+        R"(^( *)(\d+) (.*)  (\d+)x(\d+)[+-]-?\d+[+-]-?\d+  \+(-?\d+)\+(-?\d+)$)");
+    std::vector<WindowEntry> entries;
+    for (const std::string& text : run("xwininfo", {"-root", "-tree", "-int"})) {
+        std::smatch match;
+        if (std::regex_match(text, match, line)) {
+            WindowEntry entry;
+            entry.depth = static_cast<int>(match[1].length() - 2) / 3;
+            entry.id = std::stoul(match[2]);
+            entry.named = match[3].str().rfind("(has no name)", 0) != 0;
+            entry.area = {std::stoi(match[6]), std::stoi(match[7]), std::stoi(match[4]),
+                          std::stoi(match[5])};
+            entries.push_back(entry);
         }
-        std::this_thread::sleep_for(kPoll);
     }
-    return {};
+    return entries;
 }
 
 std::vector<uint8_t> JalvRig::screenshot(const ScreenArea& area) {

@@ -26,6 +26,15 @@ inline constexpr char kJalvClient[] = "corvane-jalv";
 inline constexpr char kMidiPort[] = "corvane-jalv:control";
 inline constexpr char kOutputPort[] = "corvane-jalv:out";
 
+// A window of the display as xwininfo lists it: its depth below the root
+// (1 for a child of the root), its screen area.
+struct WindowEntry {
+    int depth = 0;
+    unsigned long id = 0;
+    bool named = false;
+    ScreenArea area;
+};
+
 class JalvRig {
   public:
     JalvRig();
@@ -56,14 +65,14 @@ class JalvRig {
     void press();
     void release();
     void click(int x, int y);
-    // The screen area of the first window whose name matches, as xdotool
-    // finds it; empty when there is none within the timeout.
-    ScreenArea findWindow(const std::string& namePattern, milliseconds timeout);
+    // Every window of the display, parents before their children.
+    std::vector<WindowEntry> windows();
     // The display's pixels in an area, 8-bit RGB, top row first.
     std::vector<uint8_t> screenshot(const ScreenArea& area);
 
   private:
-    std::vector<std::string> xdotool(const std::vector<std::string>& arguments);
+    std::vector<std::string> run(const std::string& program,
+                                 const std::vector<std::string>& arguments);
     std::string readLog(const std::string& name) const;
 
     std::filesystem::path directory_;
