@@ -80,9 +80,12 @@ LV2_Worker_Status LilvInstrument::respond(LV2_Worker_Respond_Handle self, uint32
 
 bool LilvInstrument::instantiate(const InstrumentSettings& settings, std::string& error) {
     world_ = lilv_world_new();
-    lilv_world_load_all(world_);
-    if (!settings.bundleDirectory.empty() &&
-        std::filesystem::is_directory(settings.bundleDirectory)) {
+    // A bundle of the build alone, so that one installed under the same URI
+    // is not the one played; the others from where the machine keeps them.
+    if (settings.bundleDirectory.empty()) {
+        lilv_world_load_all(world_);
+    } else if (std::filesystem::is_directory(settings.bundleDirectory)) {
+        lilv_world_load_specifications(world_);
         const std::string directory = settings.bundleDirectory.back() == '/'
                                           ? settings.bundleDirectory
                                           : settings.bundleDirectory + "/";

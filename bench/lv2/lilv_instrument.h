@@ -23,7 +23,8 @@ namespace corvane::lv2bench {
 
 struct InstrumentSettings {
     std::string uri;
-    // A bundle to load besides the ones installed on the machine; empty for none.
+    // The bundle that holds the plug-in, loaded alone; empty: the plug-ins
+    // installed on the machine.
     std::string bundleDirectory;
     double sampleRate = 48000.0;  // Hz
     uint32_t blockSize = 64;      // samples per run at most

@@ -31,6 +31,10 @@ struct PitchCase {
     int note;
 };
 
+void PrintTo(const PitchCase& pitchCase, std::ostream* out) {
+    *out << "note " << pitchCase.note << " at " << pitchCase.rate << " Hz";
+}
+
 class JalvPitchTest : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(JalvPitchTest, PlaysTheNoteInTuneStopsAtItsEndAndEndsWithItsInput) {
