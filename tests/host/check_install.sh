@@ -16,6 +16,10 @@ for program in corvane-host corvane-live corvane-validate; do
 done
 [ -f "$prefix/lib/corvane/QUL Corvane_B.so" ] || fail "no module in lib/corvane/"
 [ -z "$(find "$prefix/bin" -name '*.so')" ] || fail "a module file in bin/"
+# The LV2 bundle, with the module file it loads.
+for file in manifest.ttl corvane.ttl presets.ttl corvane_lv2.so "QUL Corvane_B.so"; do
+    [ -f "$prefix/lib/lv2/qul-corvane.lv2/$file" ] || fail "no $file in lib/lv2/qul-corvane.lv2/"
+done
 
 # Run from elsewhere, with no module named: the installed one is found.
 cd "$elsewhere"

@@ -40,12 +40,23 @@ std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (const char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: out += c;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += c;
         }
     }
     return out + "\"";
@@ -70,8 +81,7 @@ std::string controlPort(const ControlPort& port, float fallback) {
            std::to_string(port.index) + " ;\n        lv2:symbol " + quoted(port.symbol) +
            " ;\n        lv2:name " + quoted(port.name) + " ;\n        lv2:default " +
            number(fallback) + " ;\n        lv2:minimum " + number(port.range.minimum) +
-           " ;\n        lv2:maximum " + number(port.range.maximum) + " ;\n" + port.traits +
-           "    ]";
+           " ;\n        lv2:maximum " + number(port.range.maximum) + " ;\n" + port.traits + "    ]";
 }
 
 std::string cvPort(Port index, const char* symbol, const std::string& name) {
@@ -79,7 +89,8 @@ std::string cvPort(Port index, const char* symbol, const std::string& name) {
            std::to_string(index) + " ;\n        lv2:symbol " + quoted(symbol) +
            " ;\n        lv2:name " + quoted(name) +
            " ;\n        lv2:portProperty lv2:connectionOptional ;\n"
-           "        lv2:default 0.0 ;\n        lv2:minimum -10.0 ;\n        lv2:maximum 10.0 ;\n    ]";
+           "        lv2:default 0.0 ;\n        lv2:minimum -10.0 ;\n        lv2:maximum 10.0 ;\n   "
+           " ]";
 }
 
 std::string manifest(const ModuleFacts& facts) {
@@ -89,9 +100,8 @@ std::string manifest(const ModuleFacts& facts) {
     text += uri(kUiUri) + "\n    a ui:X11UI ;\n    ui:binary " + uri(kUiBinary) +
             " ;\n    rdfs:seeAlso " + uri(kPluginFile) + " .\n";
     for (const PresetWave& preset : facts.presets) {
-        text += "\n" + uri(presetUri(preset.name)) +
-                "\n    a pset:Preset ;\n    lv2:appliesTo " + uri(kPluginUri) +
-                " ;\n    rdfs:seeAlso " + uri(kPresetsFile) + " .\n";
+        text += "\n" + uri(presetUri(preset.name)) + "\n    a pset:Preset ;\n    lv2:appliesTo " +
+                uri(kPluginUri) + " ;\n    rdfs:seeAlso " + uri(kPresetsFile) + " .\n";
     }
     return text;
 }
@@ -109,25 +119,27 @@ std::string plugin(const ModuleFacts& facts) {
             " ;\n    lv2:requiredFeature urid:map, work:schedule ;\n"
             "    lv2:optionalFeature lv2:hardRTCapable ;\n"
             "    lv2:extensionData state:interface, work:interface ;\n"
-            "    ui:ui " + uri(kUiUri) + " ;\n    patch:writable " + uri(kWaveUri) + " ;\n";
+            "    ui:ui " +
+            uri(kUiUri) + " ;\n    patch:writable " + uri(kWaveUri) + " ;\n";
     std::vector<std::string> ports;
-    ports.push_back(
-        "    [\n        a lv2:InputPort, atom:AtomPort ;\n        lv2:index " +
-        std::to_string(kControlPort) +
-        " ;\n        lv2:symbol \"control\" ;\n        lv2:name \"Control\" ;\n"
-        "        atom:bufferType atom:Sequence ;\n"
-        "        atom:supports midi:MidiEvent, patch:Message ;\n"
-        "        lv2:designation lv2:control ;\n    ]");
+    ports.push_back("    [\n        a lv2:InputPort, atom:AtomPort ;\n        lv2:index " +
+                    std::to_string(kControlPort) +
+                    " ;\n        lv2:symbol \"control\" ;\n        lv2:name \"Control\" ;\n"
+                    "        atom:bufferType atom:Sequence ;\n"
+                    "        atom:supports midi:MidiEvent, patch:Message ;\n"
+                    "        lv2:designation lv2:control ;\n    ]");
     ports.push_back(
         "    [\n        a lv2:OutputPort, atom:AtomPort ;\n        lv2:index " +
         std::to_string(kNotifyPort) +
         " ;\n        lv2:symbol \"notify\" ;\n        lv2:name \"Notify\" ;\n"
         "        atom:bufferType atom:Sequence ;\n        atom:supports patch:Message ;\n"
-        "        rsz:minimumSize " + std::to_string(kNotifyBytes) +
-        " ;\n        lv2:designation lv2:control ;\n    ]");
+        "        rsz:minimumSize " +
+        std::to_string(kNotifyBytes) + " ;\n        lv2:designation lv2:control ;\n    ]");
     ports.push_back("    [\n        a lv2:OutputPort, lv2:AudioPort ;\n        lv2:index " +
-                    std::to_string(kOutputPort) + " ;\n        lv2:symbol \"out\" ;\n"
-                    "        lv2:name " + quoted(facts.outputPin) + " ;\n    ]");
+                    std::to_string(kOutputPort) +
+                    " ;\n        lv2:symbol \"out\" ;\n"
+                    "        lv2:name " +
+                    quoted(facts.outputPin) + " ;\n    ]");
     ports.push_back(cvPort(kPitchPort, "pitch", facts.pitchPin));
     ports.push_back(cvPort(kSyncPort, "sync", facts.syncPin));
     const ControlPort controls[] = {
@@ -156,7 +168,8 @@ std::string plugin(const ModuleFacts& facts) {
             " ;\n    lv2:requiredFeature urid:map ;\n"
             "    lv2:optionalFeature ui:parent, ui:resize ;\n"
             "    lv2:extensionData ui:idleInterface ;\n"
-            "    ui:portNotification [\n        ui:plugin " + uri(kPluginUri) +
+            "    ui:portNotification [\n        ui:plugin " +
+            uri(kPluginUri) +
             " ;\n        lv2:symbol \"notify\" ;\n        ui:notifyType atom:Object ;\n"
             "        ui:protocol atom:eventTransfer ;\n    ] .\n";
     return text;

@@ -31,8 +31,8 @@ inline constexpr int kMostVoices = 16;
 inline constexpr ControlRange kVoices{1.0f, 8.0f, static_cast<float>(kMostVoices)};
 inline constexpr ControlRange kSyncSweepOctaves{
     0.0f, 0.0f, static_cast<float>(host::SyncSquare::kMostRaiseOctaves)};
-inline constexpr ControlRange kBendSemitones{
-    0.0f, static_cast<float>(kVoiceDefaults.bendSemitones), 24.0f};
+inline constexpr ControlRange kBendSemitones{0.0f, static_cast<float>(kVoiceDefaults.bendSemitones),
+                                             24.0f};
 inline constexpr ControlRange kToggle{0.0f, 0.0f, 1.0f};
 }  // namespace controls
 

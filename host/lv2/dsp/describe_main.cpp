@@ -3,6 +3,7 @@
 // panel's Wave menu: each chosen in turn, and the text the panel writes on
 // its pin kept.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>

@@ -31,7 +31,7 @@ const void* feature(const LV2_Feature* const* features, const char* uri) {
 
 Uris mapUris(LV2_URID_Map& map) {
     auto id = [&map](const char* uri) { return map.map(map.handle, uri); };
-    return {id(LV2_ATOM__String), id(LV2_ATOM__Object),   id(LV2_ATOM__Blank),
+    return {id(LV2_ATOM__String), id(LV2_ATOM__Object),    id(LV2_ATOM__Blank),
             id(LV2_ATOM__URID),   id(LV2_MIDI__MidiEvent), id(LV2_PATCH__Set),
             id(LV2_PATCH__Get),   id(LV2_PATCH__property), id(LV2_PATCH__value),
             id(kWaveUri)};
@@ -88,7 +88,7 @@ void Instrument::connect(uint32_t port, void* data) {
 }
 
 void Instrument::activate() {
-    bank_->take({kControlChange, 123, 0});
+    bank_->releaseAll();
     midi_ = host::MidiStream();
 }
 
@@ -117,7 +117,11 @@ void Instrument::readControls() {
         voices_ = voices;
         bank_->setVoiceCount(static_cast<int32_t>(voices));
     }
-    const float muted = control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f;
+    // Without the port, the switch where the module's own default puts it.
+    const bool mutedByDefault = bank_->muteSwitch().mutedByDefault;
+    const float muted = ports_[kMutePort] == nullptr
+                            ? (mutedByDefault ? 1.0f : 0.0f)
+                            : (control(kMutePort, controls::kToggle) >= 0.5f ? 1.0f : 0.0f);
     if (muted != muted_) {
         muted_ = muted;
         bank_->setMute(muted > 0.0f);
@@ -136,8 +140,23 @@ bool Instrument::schedule(const LV2_Atom& message) {
            LV2_WORKER_SUCCESS;
 }
 
+void Instrument::sendText(const LV2_Atom& text) {
+    if (schedule(text)) {
+        hasUnsent_ = false;  // anything kept is older
+        return;
+    }
+    const std::size_t size = lv2_atom_total_size(&text);
+    if (size <= kUnsentBytes) {
+        std::memcpy(unsent_.data(), &text, size);
+        hasUnsent_ = true;
+    }
+}
+
 void Instrument::run(uint32_t frames) {
     done_ = 0;
+    if (hasUnsent_ && schedule(*reinterpret_cast<const LV2_Atom*>(unsent_.data()))) {
+        hasUnsent_ = false;
+    }
     bool announce = false;
     if (const char* text = waves_.take()) {
         playing_ = text;
@@ -175,8 +194,8 @@ void Instrument::renderUpTo(uint32_t frame) {
     inputs.hardSync = hardSync_;
     inputs.sweepOctaves = sweepOctaves_;
     while (done_ < frame) {
-        const auto count = static_cast<int32_t>(
-            std::min<uint32_t>(frame - done_, VoiceBank::kBlockSize));
+        const auto count =
+            static_cast<int32_t>(std::min<uint32_t>(frame - done_, VoiceBank::kBlockSize));
         if (out != nullptr) {
             bank_->render(out, static_cast<int32_t>(done_), count, inputs);
         }
@@ -190,8 +209,8 @@ void Instrument::takeEvent(const LV2_Atom_Event& event, uint32_t frame) {
         const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&body));
         midi_.feed(bytes, body.size, [this](const host::NoteMessage& message) {
             if ((message.status & 0xF0) == kControlChange && message.data1 == kModWheel) {
-                sweepOctaves_ = message.data2 / kMostControllerValue *
-                                controls::kSyncSweepOctaves.maximum;
+                sweepOctaves_ =
+                    message.data2 / kMostControllerValue * controls::kSyncSweepOctaves.maximum;
             }
             bank_->take(message);
         });
@@ -204,13 +223,12 @@ void Instrument::takeEvent(const LV2_Atom_Event& event, uint32_t frame) {
     const LV2_Atom* property = nullptr;
     const LV2_Atom* value = nullptr;
     lv2_atom_object_get(&object, uris_.patchProperty, &property, uris_.patchValue, &value, 0);
-    const bool aboutWave =
-        property != nullptr && property->type == uris_.atomUrid &&
-        reinterpret_cast<const LV2_Atom_URID*>(property)->body == uris_.wave;
+    const bool aboutWave = property != nullptr && property->type == uris_.atomUrid &&
+                           reinterpret_cast<const LV2_Atom_URID*>(property)->body == uris_.wave;
     if (object.body.otype == uris_.patchSet) {
         // Anything but a string for the wave is not a wave.
         if (aboutWave && value != nullptr && value->type == uris_.atomString) {
-            schedule(*value);
+            sendText(*value);
         }
     } else if (object.body.otype == uris_.patchGet) {
         if (property == nullptr || aboutWave) {

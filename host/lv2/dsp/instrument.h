@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/midi_stream.h"
 #include "core/module_library.h"
@@ -48,6 +49,9 @@ class Instrument {
     // [audio]
     void connect(uint32_t port, void* data);
     void activate();
+    // A new text reaches every voice before the block; it, and the answer
+    // to a patch:Get, go out on the notify port as a patch:Set of the wave.
+    // Allocates nothing, takes no lock, makes no system call.
     void run(uint32_t frames);
 
     // [worker thread] One message from run: a text to prepare, or the
@@ -66,6 +70,9 @@ class Instrument {
     void announceWave(uint32_t frame);
     void renderUpTo(uint32_t frame);
     bool schedule(const LV2_Atom& message);
+    // A text for the worker; kept for the next run when the host's worker
+    // has no room for it now, so that the newest text is never lost.
+    void sendText(const LV2_Atom& text);
     float control(Port port, const ControlRange& range) const;
 
     std::unique_ptr<host::ModuleLibrary> library_;  // outlives the voices
@@ -74,12 +81,14 @@ class Instrument {
     Uris uris_{};
     LV2_Worker_Schedule schedule_{};
     LV2_Atom_Forge forge_{};
-    // The notify sequence's frame: the forge updates its size with every
-    // message written in the block.
-    LV2_Atom_Forge_Frame notifyFrame_{};
+    LV2_Atom_Forge_Frame notifyFrame_{};  // the notify port's sequence, for the forge
 
     std::array<void*, kPortCount> ports_{};
     WaveExchange waves_;
+    // The newest text the worker had no room for, as its atom, 8-byte aligned.
+    static constexpr std::size_t kUnsentBytes = 65536;
+    std::vector<uint64_t> unsent_ = std::vector<uint64_t>(kUnsentBytes / sizeof(uint64_t));
+    bool hasUnsent_ = false;
     const char* playing_ = "";  // the text every voice plays
     host::MidiStream midi_;
 

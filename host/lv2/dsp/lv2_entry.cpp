@@ -76,8 +76,14 @@ const void* extensionData(const char* uri) {
     return nullptr;
 }
 
-const LV2_Descriptor descriptor = {corvane::lv2::kPluginUri, instantiate, connectPort, activate,
-                                   run, nullptr, cleanup, extensionData};
+const LV2_Descriptor descriptor = {corvane::lv2::kPluginUri,
+                                   instantiate,
+                                   connectPort,
+                                   activate,
+                                   run,
+                                   nullptr,
+                                   cleanup,
+                                   extensionData};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 #include "lv2/dsp/mute_switch.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace corvane::lv2 {
@@ -24,8 +25,8 @@ MuteSwitch MuteSwitch::read(const host::HostPin& pin) {
             continue;
         }
         const std::string_view label = entry.substr(0, equals);
-        const int32_t value =
-            static_cast<int32_t>(std::strtol(std::string(entry.substr(equals + 1)).c_str(), nullptr, 10));
+        const int32_t value = static_cast<int32_t>(
+            std::strtol(std::string(entry.substr(equals + 1)).c_str(), nullptr, 10));
         if (label == kOffLabel) {
             mute.soundingValue = value;
         } else if (label == kOnLabel) {
@@ -33,8 +34,7 @@ MuteSwitch MuteSwitch::read(const host::HostPin& pin) {
         }
     }
     if (pin.hasDefault) {
-        mute.mutedByDefault =
-            std::strtol(pin.defaultText.c_str(), nullptr, 10) == mute.mutedValue;
+        mute.mutedByDefault = std::strtol(pin.defaultText.c_str(), nullptr, 10) == mute.mutedValue;
     }
     return mute;
 }

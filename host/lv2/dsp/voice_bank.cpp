@@ -57,6 +57,7 @@ std::unique_ptr<VoiceBank> VoiceBank::create(const host::ModuleEntryPoints& modu
         player.shapeVariable = audio.pins()[static_cast<std::size_t>(player.pins.shape)].variable;
         player.voice.emplace(voice);
         std::fill(player.sync, player.sync + kBlockSize, 0.0f);
+        player.syncAtRest = true;
     }
     bank->mute_ = MuteSwitch::read(
         bank->players_[0].audio->pins()[static_cast<std::size_t>(bank->players_[0].pins.mute)]);
@@ -155,19 +156,31 @@ void VoiceBank::play(Player& player, float* out, int32_t offset, int32_t count,
                      const VoiceInputs& inputs, bool first) {
     host::Voice& voice = *player.voice;
     double pitch = voice.pitch();
+    // Without CV the buffers take one value a block: the plain case costs
+    // no more than the module's own work.
     if (inputs.hardSync) {
         player.square.fill(player.sync, count, voice.frequency(), sampleRate_);
         pitch = host::SyncSquare::raised(pitch, inputs.sweepOctaves);
-    } else {
+        player.syncAtRest = false;
+    } else if (inputs.syncVolts != nullptr) {
         for (int32_t i = 0; i < count; ++i) {
             player.sync[i] = volts(inputs.syncVolts, offset + i) /
                              static_cast<float>(host::AudioSession::kVoltsPerUnit);
         }
+        player.syncAtRest = false;
+    } else if (!player.syncAtRest) {
+        std::fill(player.sync, player.sync + kBlockSize, 0.0f);
+        player.syncAtRest = true;
     }
-    for (int32_t i = 0; i < count; ++i) {
-        const double volts_ = volts(inputs.pitchVolts, offset + i);
-        const double value = pitch + volts_ / host::AudioSession::kVoltsPerUnit;
-        player.pitch[i] = static_cast<float>(std::clamp(value, kLowestPitch, kHighestPitch));
+    if (inputs.pitchVolts == nullptr) {
+        std::fill(player.pitch, player.pitch + count,
+                  static_cast<float>(std::clamp(pitch, kLowestPitch, kHighestPitch)));
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            const double value =
+                pitch + volts(inputs.pitchVolts, offset + i) / host::AudioSession::kVoltsPerUnit;
+            player.pitch[i] = static_cast<float>(std::clamp(value, kLowestPitch, kHighestPitch));
+        }
     }
     player.audio->process(0, count);
     float* target = out + offset;
@@ -177,10 +190,10 @@ void VoiceBank::play(Player& player, float* out, int32_t offset, int32_t count,
     }
 }
 
-int32_t VoiceBank::sounding() const {
-    return static_cast<int32_t>(std::count_if(players_.begin(), players_.end(), [](const Player& p) {
-        return !p.voice->silent();
-    }));
+void VoiceBank::releaseAll() {
+    for (Player& player : players_) {
+        player.voice->take(allNotesOff());
+    }
 }
 
 }  // namespace corvane::lv2

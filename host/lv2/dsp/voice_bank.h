@@ -46,13 +46,12 @@ class VoiceBank {
     void setVoiceCount(int32_t count);
     void retune(const host::VoiceSettings& settings);
     void take(const host::NoteMessage& message);
+    // Every voice lets its notes go.
+    void releaseAll();
 
     // count samples from `offset` of out, at most kBlockSize; the CV
     // buffers are read from the same offset.
     void render(float* out, int32_t offset, int32_t count, const VoiceInputs& inputs);
-
-    // Voices with something to hear.
-    int32_t sounding() const;
 
   private:
     struct Player {
@@ -64,7 +63,8 @@ class VoiceBank {
         void* shapeVariable = nullptr;
         std::optional<host::Voice> voice;
         host::SyncSquare square;
-        uint64_t startedAt = 0;  // the order of the notes the voice was given
+        bool syncAtRest = false;  // the Sync buffer holds zeros
+        uint64_t startedAt = 0;   // the order of the notes the voice was given
     };
 
     explicit VoiceBank(double sampleRate) : sampleRate_(sampleRate) {}
