@@ -39,6 +39,9 @@ need_packages() {
 # WAV header against, and help2man and man-db, which make and show the
 # programs' manual pages.
 native_packages="cmake ninja-build g++ pkg-config googletest libpng-dev sox help2man man-db"
+# The LV2 instrument's UI: Xlib for its window, the LV2 headers, and XTest
+# for the real events of its tests (on the live host's virtual display).
+native_packages="$native_packages libx11-dev libxtst-dev lv2-dev"
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
 live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libxcb1-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"

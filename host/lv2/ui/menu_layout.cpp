@@ -13,9 +13,9 @@ MenuLayout layOutMenu(const host::MenuCopy& menu, int32_t textWidth) {
         top += layout.itemHeight(item);
     }
     layout.height = top + MenuLayout::kBorder;
-    layout.width = std::max(MenuLayout::kLeastWidth,
-                            2 * MenuLayout::kBorder + MenuLayout::kMarkWidth + textWidth +
-                                MenuLayout::kArrowWidth);
+    layout.width =
+        std::max(MenuLayout::kLeastWidth, 2 * MenuLayout::kBorder + MenuLayout::kMarkWidth +
+                                              textWidth + MenuLayout::kArrowWidth);
     return layout;
 }
 

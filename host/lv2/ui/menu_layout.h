@@ -10,12 +10,12 @@
 namespace corvane::lv2 {
 
 struct MenuLayout {
-    static constexpr int32_t kBorder = 1;          // pixels
-    static constexpr int32_t kItemHeight = 18;     // pixels, one text row
-    static constexpr int32_t kDividerHeight = 7;   // pixels
-    static constexpr int32_t kMarkWidth = 18;      // pixels left of the text: the check mark
-    static constexpr int32_t kArrowWidth = 18;     // pixels right of the text: a submenu's arrow
-    static constexpr int32_t kLeastWidth = 80;     // pixels
+    static constexpr int32_t kBorder = 1;         // pixels
+    static constexpr int32_t kItemHeight = 18;    // pixels, one text row
+    static constexpr int32_t kDividerHeight = 7;  // pixels
+    static constexpr int32_t kMarkWidth = 18;     // pixels left of the text: the check mark
+    static constexpr int32_t kArrowWidth = 18;    // pixels right of the text: a submenu's arrow
+    static constexpr int32_t kLeastWidth = 80;    // pixels
 
     std::vector<int32_t> tops;  // of each item, from the window's top
     int32_t width = 0;

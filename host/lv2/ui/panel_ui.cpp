@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "core/editor_directory.h"
 #include "core/product_pins.h"
 #include "lv2/plugin_names.h"
+#include "lv2/ui/editor_directory_scope.h"
 
 namespace corvane::lv2 {
 namespace {
@@ -49,6 +51,13 @@ std::unique_ptr<PanelUi> PanelUi::create(const std::string& bundlePath, const Ui
         error = "the display's visual is not TrueColor";
         return nullptr;
     }
+    // Without a state directory the editor's files stay where the host runs.
+    host::EditorDirectory directory;
+    std::string ignored;
+    if (directory.open("", ignored)) {
+        ui->editorDirectory_ = directory.path();
+    }
+    EditorDirectoryScope inDirectory(ui->editorDirectory_);
     ui->library_ = host::ModuleLibrary::open(modulePath(bundlePath), error);
     if (ui->library_ == nullptr) {
         return nullptr;
@@ -86,6 +95,7 @@ std::unique_ptr<PanelUi> PanelUi::create(const std::string& bundlePath, const Ui
 
 PanelUi::~PanelUi() {
     // The editor object closes before the windows and the display go.
+    EditorDirectoryScope inDirectory(editorDirectory_);
     if (editor_ != nullptr) {
         editor_->close();
     }
@@ -93,13 +103,16 @@ PanelUi::~PanelUi() {
 
 void PanelUi::send(const LV2_Atom& message) {
     if (host_.write != nullptr) {
-        host_.write(host_.controller, kControlPort, static_cast<uint32_t>(sizeof(LV2_Atom) + message.size),
+        host_.write(host_.controller, kControlPort,
+                    static_cast<uint32_t>(sizeof(LV2_Atom) + message.size),
                     messages_.eventTransfer(), &message);
     }
 }
 
 void PanelUi::editorSetPinText(int32_t pin, const std::string& text) {
-    if (pin == kShapePin && sending_) {
+    // While the DSP's own text is set, only a text the editor puts in its
+    // place goes back: its default for an empty one.
+    if (pin == kShapePin && sending_ && (arriving_ == nullptr || text != *arriving_)) {
         send(messages_.setMessage(text));
     }
 }
@@ -112,15 +125,15 @@ void PanelUi::portEvent(uint32_t port, uint32_t size, uint32_t format, const voi
     if (!text || *text == editor_->pinText(kShapePin)) {
         return;
     }
-    // The editor may write the pin again as it hears of the text; that is
-    // the DSP's wave already and goes nowhere.
-    sending_ = false;
-    editor_->setPinText(kShapePin, std::move(*text));
-    sending_ = true;
+    EditorDirectoryScope inDirectory(editorDirectory_);
+    arriving_ = &*text;
+    editor_->setPinText(kShapePin, *text);
+    arriving_ = nullptr;
     refreshIfAsked();
 }
 
 void PanelUi::idle() {
+    EditorDirectoryScope inDirectory(editorDirectory_);
     Display* display = display_.get();
     while (XPending(display) > 0) {
         XEvent event;
@@ -138,6 +151,13 @@ void PanelUi::handle(const XEvent& event) {
         case Expose:
             if (event.xexpose.count == 0) {
                 window_->redraw();
+            }
+            break;
+        case ConfigureNotify:
+            // A host that sizes the window itself.
+            if (event.xconfigure.width != window_->width() ||
+                event.xconfigure.height != window_->height()) {
+                window_->adoptSize(event.xconfigure.width, event.xconfigure.height);
             }
             break;
         case ButtonPress:
@@ -160,7 +180,8 @@ void PanelUi::handle(const XEvent& event) {
                 XNextEvent(display_.get(), &latest);
             }
             inMouse_ = true;
-            editor_->mouseMove(window_->panelX(latest.xmotion.x), window_->panelY(latest.xmotion.y));
+            editor_->mouseMove(window_->panelX(latest.xmotion.x),
+                               window_->panelY(latest.xmotion.y));
             afterMouse();
             break;
         }

@@ -22,10 +22,10 @@ namespace corvane::lv2 {
 struct UiHost {
     LV2UI_Write_Function write = nullptr;
     LV2UI_Controller controller = nullptr;
-    LV2_URID_Map* map = nullptr;             // required
-    Window parent = 0;                       // 0: the UI's window is a top-level window
-    const LV2UI_Resize* resize = nullptr;    // told the window's size
-    float scaleFactor = 0.0f;                // 0: none given
+    LV2_URID_Map* map = nullptr;           // required
+    Window parent = 0;                     // 0: the UI's window is a top-level window
+    const LV2UI_Resize* resize = nullptr;  // told the window's size
+    float scaleFactor = 0.0f;              // 0: none given
 };
 
 class PanelUi final : private host::EditorPinListener {
@@ -67,6 +67,7 @@ class PanelUi final : private host::EditorPinListener {
     void send(const LV2_Atom& message);
 
     UiHost host_;
+    std::string editorDirectory_;  // where the editor keeps its files; empty: where the host runs
     // Declared in the order they are made; destroyed the other way round.
     std::unique_ptr<Display, DisplayCloser> display_;
     WaveMessages messages_;
@@ -74,9 +75,11 @@ class PanelUi final : private host::EditorPinListener {
     std::unique_ptr<PanelWindow> window_;
     std::unique_ptr<PopupMenus> menus_;
     std::unique_ptr<host::EditorSession> editor_;
-    // The editor's texts go to the DSP unless they come from the DSP or from
-    // the editor's opening.
+    // The editor's texts go to the DSP, but not the default it writes on
+    // opening (the DSP's own wave is asked for instead), nor the DSP's text
+    // back while it is set (arriving_).
     bool sending_ = false;
+    const std::string* arriving_ = nullptr;
     bool inMouse_ = false;  // a menu of the mouse event may be open
 };
 

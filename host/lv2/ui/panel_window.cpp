@@ -8,16 +8,16 @@
 namespace corvane::lv2 {
 namespace {
 
-constexpr long kPanelEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                              PointerMotionMask | StructureNotifyMask;
+constexpr long kPanelEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
 constexpr unsigned kHeldEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 constexpr uint32_t kBackground = 0x000000;  // around the panel when the window is larger
 constexpr int kImageBitsPerPixel = 32;
 
 }  // namespace
 
-PanelWindow::PanelWindow(Display* display, Window parent, int32_t panelWidth,
-                         int32_t panelHeight, int32_t scale)
+PanelWindow::PanelWindow(Display* display, Window parent, int32_t panelWidth, int32_t panelHeight,
+                         int32_t scale)
     : display_(display),
       format_(*DefaultVisual(display, DefaultScreen(display))),
       panelWidth_(panelWidth),
@@ -100,13 +100,17 @@ void PanelWindow::redraw() {
 }
 
 void PanelWindow::resize(int32_t width, int32_t height) {
+    XResizeWindow(display_, window_, static_cast<unsigned>(std::max(width, 1)),
+                  static_cast<unsigned>(std::max(height, 1)));
+    adoptSize(width, height);
+}
+
+void PanelWindow::adoptSize(int32_t width, int32_t height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     scale_ = std::max(1, std::min(width_ / panelWidth_, height_ / panelHeight_));
-    XResizeWindow(display_, window_, static_cast<unsigned>(width_),
-                  static_cast<unsigned>(height_));
-    XClearWindow(display_, window_);
     rebuildImage();
+    XClearWindow(display_, window_);
     redraw();
 }
 
@@ -115,8 +119,8 @@ void PanelWindow::holdPointer(bool hold) {
         return;
     }
     if (hold) {
-        holding_ = XGrabPointer(display_, window_, False, kHeldEvents, GrabModeAsync,
-                                GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        holding_ = XGrabPointer(display_, window_, False, kHeldEvents, GrabModeAsync, GrabModeAsync,
+                                None, None, CurrentTime) == GrabSuccess;
     } else {
         XUngrabPointer(display_, CurrentTime);
         holding_ = false;

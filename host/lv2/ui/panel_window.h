@@ -35,6 +35,8 @@ class PanelWindow {
     // The host's size for the window: the panel takes the largest whole
     // scale that fits, at least 1, in the window's top-left corner.
     void resize(int32_t width, int32_t height);
+    // The same for a size the window already has.
+    void adoptSize(int32_t width, int32_t height);
 
     // A window pixel in panel pixels.
     int32_t panelX(int32_t x) const { return floorDivide(x, scale_); }

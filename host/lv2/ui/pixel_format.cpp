@@ -25,8 +25,8 @@ PixelFormat::Channel PixelFormat::channel(unsigned long mask) {
 }
 
 unsigned long PixelFormat::place(const Channel& channel, uint32_t value8) {
-    const unsigned long value = channel.bits >= 8 ? value8 << (channel.bits - 8)
-                                                  : value8 >> (8 - channel.bits);
+    const unsigned long value =
+        channel.bits >= 8 ? value8 << (channel.bits - 8) : value8 >> (8 - channel.bits);
     return (value << channel.shift) & channel.mask;
 }
 

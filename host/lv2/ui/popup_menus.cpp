@@ -18,11 +18,11 @@ constexpr uint32_t kGrayedText = 0x9A9A9A;
 constexpr uint32_t kHighlight = 0x2F5C9E;
 constexpr uint32_t kHighlightText = 0xFFFFFF;
 constexpr uint32_t kHighlightGrayedText = 0xA8B8D0;
-constexpr int32_t kPointerGap = 1;       // pixels between the pointer and the menu's corner
-constexpr int32_t kSubmenuOverlap = 3;   // pixels a submenu lies over its parent
-constexpr int32_t kArrowSize = 4;        // pixels, half the triangle's height
-constexpr long kMenuEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                             PointerMotionMask | KeyPressMask;
+constexpr int32_t kPointerGap = 1;      // pixels between the pointer and the menu's corner
+constexpr int32_t kSubmenuOverlap = 3;  // pixels a submenu lies over its parent
+constexpr int32_t kArrowSize = 4;       // pixels, half the triangle's height
+constexpr long kMenuEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
 constexpr unsigned kGrabbedEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
 int32_t textWidth(XFontStruct* font, const std::string& text) {
@@ -121,8 +121,7 @@ void PopupMenus::openSubmenu(std::size_t depth) {
     const Level& level = levels_[depth];
     const host::MenuItemCopy& item = (*level.items)[static_cast<std::size_t>(level.highlighted)];
     closeLevelsAbove(depth + 1);
-    openLevel(item.submenu,
-              level.x + level.layout.width - kSubmenuOverlap,
+    openLevel(item.submenu, level.x + level.layout.width - kSubmenuOverlap,
               level.y + level.layout.tops[static_cast<std::size_t>(level.highlighted)] -
                   MenuLayout::kBorder);
 }
@@ -153,8 +152,8 @@ void PopupMenus::drawItem(const Level& level, std::size_t index) {
         XDrawLine(display_, level.window, gc_, left + 2, middle, left + width - 3, middle);
         return;
     }
-    const uint32_t ink = item.grayed() ? (lit ? kHighlightGrayedText : kGrayedText)
-                                       : (lit ? kHighlightText : kText);
+    const uint32_t ink =
+        item.grayed() ? (lit ? kHighlightGrayedText : kGrayedText) : (lit ? kHighlightText : kText);
     XSetForeground(display_, gc_, format_.pixel(ink));
     const int32_t middle = top + height / 2;
     const int32_t baseline = middle + (font_->ascent - font_->descent) / 2;
@@ -171,9 +170,10 @@ void PopupMenus::drawItem(const Level& level, std::size_t index) {
     }
     if (item.opensSubmenu()) {
         const int32_t tip = left + width - 6;
-        XPoint arrow[] = {{static_cast<short>(tip - kArrowSize), static_cast<short>(middle - kArrowSize)},
-                          {static_cast<short>(tip), static_cast<short>(middle)},
-                          {static_cast<short>(tip - kArrowSize), static_cast<short>(middle + kArrowSize)}};
+        XPoint arrow[] = {
+            {static_cast<short>(tip - kArrowSize), static_cast<short>(middle - kArrowSize)},
+            {static_cast<short>(tip), static_cast<short>(middle)},
+            {static_cast<short>(tip - kArrowSize), static_cast<short>(middle + kArrowSize)}};
         XFillPolygon(display_, level.window, gc_, arrow, 3, Convex, CoordModeOrigin);
     }
 }
@@ -244,8 +244,7 @@ PopupMenus::Outcome PopupMenus::pointerAt(int32_t x, int32_t y, bool pressed, bo
     }
     armed_ = armed_ || pressed || index >= 0;
     const Level& level = levels_[depth];
-    const bool opened = depth + 1 < levels_.size() && index >= 0 &&
-                        index == level.highlighted;
+    const bool opened = depth + 1 < levels_.size() && index >= 0 && index == level.highlighted;
     if (!opened) {
         closeLevelsAbove(depth + 1);
         highlight(depth, index);

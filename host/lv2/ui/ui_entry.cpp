@@ -54,8 +54,8 @@ UiHost hostOf(const LV2_Feature* const* features) {
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const char* bundlePath,
                          LV2UI_Write_Function write, LV2UI_Controller controller,
                          LV2UI_Widget* widget, const LV2_Feature* const* features) {
-    if (pluginUri == nullptr || std::strcmp(pluginUri, kPluginUri) != 0 ||
-        bundlePath == nullptr || widget == nullptr) {
+    if (pluginUri == nullptr || std::strcmp(pluginUri, kPluginUri) != 0 || bundlePath == nullptr ||
+        widget == nullptr) {
         return nullptr;
     }
     try {
