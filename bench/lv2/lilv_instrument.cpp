@@ -139,9 +139,13 @@ bool LilvInstrument::instantiate(const InstrumentSettings& settings, std::string
     }
     worker_ = static_cast<const LV2_Worker_Interface*>(
         lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
+    return connectPorts(plugin, settings, error);
+}
 
-    // Every port connected before the first run; the controls hold their
-    // defaults unless the settings name them.
+// Every port connected before the first run; the controls hold their
+// defaults unless the settings name them.
+bool LilvInstrument::connectPorts(const LilvPlugin* plugin, const InstrumentSettings& settings,
+                                  std::string& error) {
     const uint32_t count = lilv_plugin_get_num_ports(plugin);
     controls_.assign(count, 0.0f);
     signals_.resize(count);

@@ -53,6 +53,8 @@ class LilvInstrument final : public Player {
     };
     LilvInstrument() = default;
     bool instantiate(const InstrumentSettings& settings, std::string& error);
+    bool connectPorts(const LilvPlugin* plugin, const InstrumentSettings& settings,
+                      std::string& error);
     void writeInput();
     void runWorker();
 
