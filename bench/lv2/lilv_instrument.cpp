@@ -105,6 +105,9 @@ bool LilvInstrument::instantiate(const InstrumentSettings& settings, std::string
     schedule_ = {this, &LilvInstrument::schedule};
     blockLength_ = static_cast<int32_t>(settings.blockSize);
     sampleRate_ = static_cast<float>(settings.sampleRate);
+    sequenceType_ = urid(LV2_ATOM__Sequence);
+    midiType_ = urid(LV2_MIDI__MidiEvent);
+    chunkType_ = urid(LV2_ATOM__Chunk);
     const LV2_URID intType = urid(LV2_ATOM__Int);
     const LV2_URID floatType = urid(LV2_ATOM__Float);
     const LV2_Options_Option options[] = {
@@ -207,11 +210,9 @@ void LilvInstrument::sendMidi(uint8_t status, uint8_t data1, uint8_t data2) {
 }
 
 void LilvInstrument::writeInput() {
-    const LV2_URID sequenceType = urid(LV2_ATOM__Sequence);
-    const LV2_URID midiType = urid(LV2_MIDI__MidiEvent);
     for (uint32_t index : atomInputs_) {
         auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(atoms_[index].data());
-        sequence->atom.type = sequenceType;
+        sequence->atom.type = sequenceType_;
         sequence->body.unit = 0;
         sequence->body.pad = 0;
         lv2_atom_sequence_clear(sequence);
@@ -221,17 +222,16 @@ void LilvInstrument::writeInput() {
                 uint8_t bytes[3];
             } midi{};
             midi.event.time.frames = 0;
-            midi.event.body = {3, midiType};
+            midi.event.body = {3, midiType_};
             std::memcpy(midi.bytes, message.data(), message.size());
             lv2_atom_sequence_append_event(sequence, kAtomCapacity - sizeof(LV2_Atom), &midi.event);
         }
     }
     pending_.clear();
-    const LV2_URID chunkType = urid(LV2_ATOM__Chunk);
     for (uint32_t index : atomOutputs_) {
         auto* atom = reinterpret_cast<LV2_Atom*>(atoms_[index].data());
         atom->size = kAtomCapacity - sizeof(LV2_Atom);
-        atom->type = chunkType;
+        atom->type = chunkType_;
     }
 }
 

@@ -71,6 +71,10 @@ class LilvInstrument final : public Player {
     const LV2_Worker_Interface* worker_ = nullptr;
     std::vector<std::string> uris_;  // URID n is uris_[n - 1]
 
+    // Looked up once: the map is a list, too slow for every block.
+    LV2_URID sequenceType_ = 0;
+    LV2_URID midiType_ = 0;
+    LV2_URID chunkType_ = 0;
     LV2_URID_Map map_{};
     LV2_URID_Unmap unmap_{};
     LV2_Worker_Schedule schedule_{};
