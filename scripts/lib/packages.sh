@@ -45,6 +45,12 @@ native_packages="$native_packages libx11-dev libxtst-dev lv2-dev"
 # corvane-host live and its tests: the window, the sound and MIDI systems, a
 # JACK dummy server, a virtual display, X events and screenshots.
 live_packages="qt6-base-dev fonts-dejavu-core librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev libxcb1-dev jackd2 pkg-config xvfb xauth xdotool imagemagick"
+# The plug-in in jalv under a JACK dummy server, its UI in jalv.gtk3 on a
+# virtual display (with live_packages), the windows listed by xwininfo.
+jalv_packages="jalv x11-utils"
+# The LV2 benchmark (with lv2_packages): the LV2 instruments Debian ships
+# that ours is timed beside.
+lv2_bench_packages="ardour-lv2-plugins dpf-plugins-lv2 synthv1-lv2 mda-lv2"
 # The win32 build: the mingw-w64 cross compiler and its binutils (objdump
 # checks the DLL), wine to run the tests, and a virtual X display for the
 # real pop-up menus.

@@ -31,6 +31,18 @@ inline double goertzelMagnitude(const float* samples, std::size_t count, double 
     return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(count);
 }
 
+// The amplitude of harmonic `number` of a fundamental, over the whole
+// number of the fundamental's cycles that the samples hold.
+inline double harmonicOverWholeCycles(const std::vector<float>& samples, double sampleRate,
+                                      double fundamental, int number) {
+    const auto cycles =
+        static_cast<std::size_t>(static_cast<double>(samples.size()) * fundamental / sampleRate);
+    const auto count =
+        static_cast<std::size_t>(static_cast<double>(cycles) * sampleRate / fundamental);
+    return goertzelMagnitude(samples.data(), std::min(count, samples.size()), fundamental * number,
+                             sampleRate);
+}
+
 // Places where the signal goes from below zero to zero or above.
 inline std::size_t risingZeroCrossings(const float* samples, std::size_t count) {
     std::size_t crossings = 0;
@@ -40,6 +52,27 @@ inline std::size_t risingZeroCrossings(const float* samples, std::size_t count) 
         }
     }
     return crossings;
+}
+
+// The frequency from the first to the last rising zero crossing, each placed
+// between its two samples; 0 with fewer than two. For waves that cross zero
+// rising once a cycle.
+inline double risingCrossingFrequency(const std::vector<float>& samples, double sampleRate) {
+    double first = -1.0;
+    double last = -1.0;
+    std::size_t crossings = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
+            const double at = static_cast<double>(i - 1) +
+                              static_cast<double>(samples[i - 1]) / (samples[i - 1] - samples[i]);
+            if (first < 0.0) {
+                first = at;
+            }
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? static_cast<double>(crossings - 1) * sampleRate / (last - first) : 0.0;
 }
 
 inline double rms(const float* samples, std::size_t count) {
