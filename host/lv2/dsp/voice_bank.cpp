@@ -24,6 +24,21 @@ float volts(const float* cv, int32_t i) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
+// Whether a CV input holds one value over the block, as a port connected to
+// a buffer that nothing moves does: then the value is taken once, not once a
+// sample. A NaN never equals itself, so a block holding one is not steady.
+bool steady(const float* cv, int32_t offset, int32_t count) {
+    if (count <= 0) {
+        return true;
+    }
+    const float first = cv[offset];
+    bool same = true;
+    for (int32_t i = 1; i < count; ++i) {
+        same &= cv[offset + i] == first;
+    }
+    return same;
+}
+
 host::NoteMessage allNotesOff() {
     return {kControlChange, kAllNotesOff, 0};
 }
@@ -156,25 +171,32 @@ void VoiceBank::play(Player& player, float* out, int32_t offset, int32_t count,
                      const VoiceInputs& inputs, bool first) {
     host::Voice& voice = *player.voice;
     double pitch = voice.pitch();
-    // Without CV the buffers take one value a block: the plain case costs
-    // no more than the module's own work.
+    // Without CV, or with CV that holds still, the buffers take one value a
+    // block: the plain case costs no more than the module's own work.
     if (inputs.hardSync) {
         player.square.fill(player.sync, count, voice.frequency(), sampleRate_);
         pitch = host::SyncSquare::raised(pitch, inputs.sweepOctaves);
         player.syncAtRest = false;
-    } else if (inputs.syncVolts != nullptr) {
+    } else if (inputs.syncVolts != nullptr && !steady(inputs.syncVolts, offset, count)) {
         for (int32_t i = 0; i < count; ++i) {
             player.sync[i] = volts(inputs.syncVolts, offset + i) /
                              static_cast<float>(host::AudioSession::kVoltsPerUnit);
         }
         player.syncAtRest = false;
+    } else if (inputs.syncVolts != nullptr && volts(inputs.syncVolts, offset) != 0.0f) {
+        std::fill(player.sync, player.sync + count,
+                  volts(inputs.syncVolts, offset) /
+                      static_cast<float>(host::AudioSession::kVoltsPerUnit));
+        player.syncAtRest = false;
     } else if (!player.syncAtRest) {
         std::fill(player.sync, player.sync + kBlockSize, 0.0f);
         player.syncAtRest = true;
     }
-    if (inputs.pitchVolts == nullptr) {
+    if (inputs.pitchVolts == nullptr || steady(inputs.pitchVolts, offset, count)) {
+        const double value =
+            pitch + volts(inputs.pitchVolts, offset) / host::AudioSession::kVoltsPerUnit;
         std::fill(player.pitch, player.pitch + count,
-                  static_cast<float>(std::clamp(pitch, kLowestPitch, kHighestPitch)));
+                  static_cast<float>(std::clamp(value, kLowestPitch, kHighestPitch)));
     } else {
         for (int32_t i = 0; i < count; ++i) {
             const double value =
