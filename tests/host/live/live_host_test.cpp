@@ -25,25 +25,6 @@ constexpr int kWaveButtonColumn = 18;  // panel pixels
 const milliseconds kSettle(250);       // a few blocks and a picture or two
 const milliseconds kLineTimeout(5000);
 
-// The frequency from the first to the last rising zero crossing, each placed
-// between its two samples.
-double measuredFrequency(const std::vector<float>& samples, double rate) {
-    double first = -1.0;
-    double last = -1.0;
-    int crossings = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) {
-            const double at = (i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]);
-            if (first < 0.0) {
-                first = at;
-            }
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? (crossings - 1) * rate / (last - first) : 0.0;
-}
-
 double cents(double measured, double expected) {
     return 1200.0 * std::log2(measured / expected);
 }
@@ -188,7 +169,7 @@ TEST_F(LiveHostTest, MidiNotesSetThePitchWithinACentAndANoteOffEndsTheSound) {
     for (const Step& step : steps) {
         rig.capture().sendMidi(step.message[0], step.message[1], step.message[2]);
         std::this_thread::sleep_for(milliseconds(100));
-        const double measured = measuredFrequency(listen(), rate);
+        const double measured = measure::risingCrossingFrequency(listen(), rate);
         EXPECT_NEAR(cents(measured, noteHz(step.expectedNote)), 0.0, 1.0)
             << "after " << int(step.message[0]) << " " << int(step.message[1]) << ": " << measured
             << " Hz";
@@ -209,7 +190,7 @@ TEST_F(LiveHostTest, TheMidiPortNamedOnTheCommandLineIsJoinedAndPlaysAndReleases
     EXPECT_LT(measure::rms(listen(milliseconds(200))), 1e-6) << "sound without a note";
     rig.capture().sendMidi(0x90, kNote, 100);
     std::this_thread::sleep_for(milliseconds(100));
-    const double measured = measuredFrequency(listen(), rate);
+    const double measured = measure::risingCrossingFrequency(listen(), rate);
     EXPECT_NEAR(cents(measured, noteHz(kNote)), 0.0, 1.0) << measured << " Hz";
     rig.capture().sendMidi(0x80, kNote, 0);
     std::this_thread::sleep_for(milliseconds(100));
@@ -269,7 +250,7 @@ TEST_F(LiveHostTest, NoNoteSticksWhateverTheMidiEventsCarryAndTheDroppedOnesAreC
             if (step.note == 0.0) {
                 EXPECT_LT(measure::peak(samples), 1e-6) << "a note sticks";
             } else {
-                const double measured = measuredFrequency(samples, rate);
+                const double measured = measure::risingCrossingFrequency(samples, rate);
                 EXPECT_NEAR(cents(measured, noteHz(step.note)), 0.0, 1.0) << measured << " Hz";
             }
         }
@@ -303,7 +284,7 @@ TEST_F(LiveHostTest, TheComputerKeyboardPlaysNotesWhileTheWindowHasTheFocus) {
         }
         rig.keyDown(step.key);
         std::this_thread::sleep_for(milliseconds(100));
-        const double measured = measuredFrequency(listen(milliseconds(300)), rate);
+        const double measured = measure::risingCrossingFrequency(listen(milliseconds(300)), rate);
         rig.keyUp(step.key);
         EXPECT_NEAR(cents(measured, noteHz(step.note)), 0.0, 1.0)
             << "key " << step.key << ": " << measured << " Hz";
@@ -332,7 +313,7 @@ TEST_F(LiveHostTest, HardSyncKeepsTheNotesPeriodWhileTheWheelsRaiseTheModulesPit
     rig.capture().sendMidi(0x90, kNote, 100);
     std::this_thread::sleep_for(milliseconds(100));
     const std::vector<float> plain = listen();
-    EXPECT_NEAR(cents(measuredFrequency(plain, rate), note), 0.0, 1.0);
+    EXPECT_NEAR(cents(measure::risingCrossingFrequency(plain, rate), note), 0.0, 1.0);
     EXPECT_LT(harmonic(plain, rate, note, 2), 0.01 * harmonic(plain, rate, note, 1));
 
     // The mod wheel halfway: the module plays about an octave above the note.
@@ -373,7 +354,8 @@ TEST_F(LiveHostTest, HardSyncAboveTheModulesTopHoldsTheSquareThereAndLeavesNoOff
     // a square above the module's top would leave a half wave's 80 %.
     const double offset = sum / samples.size();
     EXPECT_LT(std::fabs(offset), 0.02 * level) << "an offset of " << offset;
-    EXPECT_NEAR(cents(measuredFrequency(samples, rig.capture().rate()), 7040.0), 0.0, 5.0);
+    EXPECT_NEAR(cents(measure::risingCrossingFrequency(samples, rig.capture().rate()), 7040.0), 0.0,
+                5.0);
 }
 
 TEST_F(LiveHostTest, TheAudioThreadAllocatesNothingWhileTextsArriveAsFastAsTheyCan) {
@@ -382,7 +364,7 @@ TEST_F(LiveHostTest, TheAudioThreadAllocatesNothingWhileTextsArriveAsFastAsTheyC
     // The flood's waves each hold one harmonic: the sound keeps changing.
     const std::vector<float> samples = listen(milliseconds(2000));
     EXPECT_GT(measure::rms(samples), 0.01);
-    EXPECT_GT(measuredFrequency(samples, rate), 0.0);
+    EXPECT_GT(measure::risingCrossingFrequency(samples, rate), 0.0);
     EXPECT_EQ(rig.stopHost(), 0);
     const std::optional<std::string> count =
         rig.host().waitForLine("allocations-on-audio-thread ", kLineTimeout);
@@ -463,33 +445,31 @@ TEST_P(LiveHostFailureTest, FailsWithOneLineNamingWhatIsMissing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, LiveHostFailureTest,
-    ::testing::Values(FailureCase{"NoJackServer",
-                                  {"--audio", "jack"},
-                                  {{"JACK_DEFAULT_SERVER", "nobody"}},
-                                  1,
-                                  "no JACK server"},
-                      FailureCase{"NoJackClientToPlayInto",
-                                  {"--audio", "jack", "--device", "nowhere"},
-                                  {},
-                                  1,
-                                  "nowhere"},
-                      FailureCase{"NoMidiPort",
-                                  {"--audio", "none", "--midi", "jack", "--midi-port", "nowhere"},
-                                  {},
-                                  1,
-                                  "nowhere"},
-                      FailureCase{"NoModule",
-                                  {"/nonexistent/module.so", "--audio", "none"},
-                                  {},
-                                  1,
-                                  "/nonexistent/module.so"},
-                      FailureCase{"UnknownAudioSystem", {"--audio", "oss"}, {}, 2, "--audio"},
-                      FailureCase{"BufferOutOfRange", {"--buffer", "3"}, {}, 2, "--buffer"},
-                      FailureCase{"NoEditorDirectory",
-                                  {"--audio", "none", "--editor-dir", "/nonexistent/editor"},
-                                  {},
-                                  2,
-                                  "/nonexistent/editor"}),
+    ::testing::Values(
+        FailureCase{"NoJackServer",
+                    {"--audio", "jack"},
+                    {{"JACK_DEFAULT_SERVER", "nobody"}},
+                    1,
+                    "no JACK server"},
+        FailureCase{
+            "NoJackClientToPlayInto", {"--audio", "jack", "--device", "nowhere"}, {}, 1, "nowhere"},
+        FailureCase{"NoMidiPort",
+                    {"--audio", "none", "--midi", "jack", "--midi-port", "nowhere"},
+                    {},
+                    1,
+                    "nowhere"},
+        FailureCase{"NoModule",
+                    {"/nonexistent/module.so", "--audio", "none"},
+                    {},
+                    1,
+                    "/nonexistent/module.so"},
+        FailureCase{"UnknownAudioSystem", {"--audio", "oss"}, {}, 2, "--audio"},
+        FailureCase{"BufferOutOfRange", {"--buffer", "3"}, {}, 2, "--buffer"},
+        FailureCase{"NoEditorDirectory",
+                    {"--audio", "none", "--editor-dir", "/nonexistent/editor"},
+                    {},
+                    2,
+                    "/nonexistent/editor"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace

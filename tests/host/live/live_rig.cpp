@@ -21,12 +21,18 @@ const milliseconds kPoll(50);
 constexpr const char* kHostOutput = "corvane-host:outport 0";
 constexpr const char* kHostMidi = "corvane-host-midi:in";
 
-std::filesystem::path makeDirectory() {
+// The client looks for the server until it starts; JACK would complain of
+// every try on standard error.
+extern "C" void keepQuiet(const char*) {}
+
+}  // namespace
+
+std::filesystem::path makeTestDirectory(const std::string& prefix) {
     namespace fs = std::filesystem;
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path candidate =
-            fs::temp_directory_path() / ("corvane-live-" + std::to_string(getpid()) + "-" +
+            fs::temp_directory_path() / (prefix + "-" + std::to_string(getpid()) + "-" +
                                          std::to_string(stamp) + "-" + std::to_string(attempt));
         std::error_code error;
         if (fs::create_directory(candidate, error)) {
@@ -36,12 +42,6 @@ std::filesystem::path makeDirectory() {
     }
     return {};
 }
-
-// The client looks for the server until it starts; JACK would complain of
-// every try on standard error.
-extern "C" void keepQuiet(const char*) {}
-
-}  // namespace
 
 ScreenArea parseArea(const std::string& line) {
     // "<what> X Y W H": the numbers are the last four words.
@@ -165,7 +165,8 @@ bool CaptureClient::sendEvents(const std::vector<std::vector<uint8_t>>& events) 
 }
 
 LiveRig::LiveRig()
-    : directory_(makeDirectory()), serverName_("corvane-live-test-" + std::to_string(getpid())) {}
+    : directory_(makeTestDirectory("corvane-live")),
+      serverName_("corvane-live-test-" + std::to_string(getpid())) {}
 
 LiveRig::~LiveRig() {
     host_.reset();
@@ -322,8 +323,7 @@ void LiveRig::stopServer(int signal) {
 }
 
 std::vector<std::string> LiveRig::jackPorts() {
-    ChildProcess lister({"jack_lsp"}, jackEnvironment(), log("jack_lsp.log"),
-                        directory_.string());
+    ChildProcess lister({"jack_lsp"}, jackEnvironment(), log("jack_lsp.log"), directory_.string());
     lister.waitForOutputEnd(kStartTimeout);
     lister.wait();
     return lister.linesStartingWith("");

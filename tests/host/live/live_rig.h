@@ -16,6 +16,10 @@
 
 namespace corvane::livetest {
 
+// A fresh directory of the test's own under the temporary directory, named
+// from `prefix`, the process and the time; empty when none could be made.
+std::filesystem::path makeTestDirectory(const std::string& prefix);
+
 // Screen pixels, as the host reports them.
 struct ScreenArea {
     int x = 0;

@@ -12,33 +12,19 @@
 #include <regex>
 #include <thread>
 
+#include "lv2/plugin_names.h"
+
 namespace corvane::jalvtest {
 namespace {
 
 const milliseconds kStartTimeout(15000);
 const milliseconds kPoll(50);
-constexpr char kPluginUri[] = "urn:qul:corvane-b";
-
-std::filesystem::path makeDirectory() {
-    namespace fs = std::filesystem;
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate =
-            fs::temp_directory_path() / ("corvane-jalv-" + std::to_string(getpid()) + "-" +
-                                         std::to_string(stamp) + "-" + std::to_string(attempt));
-        std::error_code error;
-        if (fs::create_directory(candidate, error)) {
-            fs::permissions(candidate, fs::perms::owner_all, error);
-            return candidate;
-        }
-    }
-    return {};
-}
 
 }  // namespace
 
 JalvRig::JalvRig()
-    : directory_(makeDirectory()), serverName_("corvane-jalv-test-" + std::to_string(getpid())) {
+    : directory_(livetest::makeTestDirectory("corvane-jalv")),
+      serverName_("corvane-jalv-test-" + std::to_string(getpid())) {
     // LV2_PATH names a directory that holds our bundle and nothing else.
     std::error_code error;
     pluginPath_ = directory_ / "lv2";
@@ -120,7 +106,7 @@ bool JalvRig::startJalv(const std::string& program, const std::vector<std::strin
     std::vector<std::string> command = {"sh",    "-c", "exec \"$@\" <\"$0\"", fifo,
                                         program, "-n", kJalvClient,           "-x"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    command.push_back(kPluginUri);
+    command.push_back(lv2::kPluginUri);
     jalv_ = std::make_unique<ChildProcess>(command, environment(), log("jalv.log"),
                                            directory_.string());
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
