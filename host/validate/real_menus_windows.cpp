@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kPoll = std::chrono::milliseconds(2);
 constexpr auto kMenuTimeout = std::chrono::seconds(10);  // for a pop-up to come or go
-constexpr auto kKeyTimeout = std::chrono::seconds(2);    // for a key to move the highlight
+// For a key to move the highlight: long enough that a busy machine never
+// sees a press as lost and sends another, which would step past the item.
+constexpr auto kKeyTimeout = std::chrono::seconds(10);
 constexpr int kMaxKeyPresses = 64;
 constexpr int kMaxDepth = 8;
 constexpr char kOwnerClass[] = "CorvaneValidateMenuOwner";
