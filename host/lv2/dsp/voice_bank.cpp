@@ -26,17 +26,13 @@ float volts(const float* cv, int32_t i) {
 
 // Whether a CV input holds one value over the block, as a port connected to
 // a buffer that nothing moves does: then the value is taken once, not once a
-// sample. A NaN never equals itself, so a block holding one is not steady.
+// sample. The samples are compared as bits, each with the next, which the
+// library does many at a time; a block that differs only in the sign of a
+// zero, or holds NaNs of different bits, takes the per-sample path and gives
+// the same values.
 bool steady(const float* cv, int32_t offset, int32_t count) {
-    if (count <= 0) {
-        return true;
-    }
-    const float first = cv[offset];
-    bool same = true;
-    for (int32_t i = 1; i < count; ++i) {
-        same &= cv[offset + i] == first;
-    }
-    return same;
+    return count <= 1 || std::memcmp(cv + offset, cv + offset + 1,
+                                     static_cast<std::size_t>(count - 1) * sizeof(float)) == 0;
 }
 
 host::NoteMessage allNotesOff() {
