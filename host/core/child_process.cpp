@@ -279,39 +279,32 @@ ChildEnding ChildProcess::kill() {
     return wait();
 }
 
+int ChildProcess::waitForExit(milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (!exited(status)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill();
+            return -1;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return status;
+}
+
 int ChildProcess::stop(milliseconds grace) {
     int status = 0;
     if (exited(status)) {
         return status;
     }
     ::kill(pid_, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + grace;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (exited(status)) {
-            return status;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    kill();
-    return -1;
+    return waitForExit(grace);
 }
 
 int runToEnd(const std::vector<std::string>& command, const ChildSettings& settings,
              milliseconds timeout) {
     ChildProcess child(command, settings);
-    if (!child.started()) {
-        return -1;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (!child.exited(status)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            child.kill();
-            return -1;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    return status;
+    return child.started() ? child.waitForExit(timeout) : -1;
 }
 
 }  // namespace corvane::host

@@ -78,8 +78,10 @@ class ChildProcess {
     ChildEnding wait();
     // SIGKILL, then waits for its end.
     ChildEnding kill();
-    // SIGTERM, then waits for the exit; SIGKILL after the grace time. The
-    // exit code, or -1 when it had to be killed.
+    // Waits up to timeout for its end; SIGKILL after it. The exit code, or -1
+    // for a signal or when it had to be killed.
+    int waitForExit(milliseconds timeout);
+    // SIGTERM, then waitForExit with the grace time.
     int stop(milliseconds grace = milliseconds(5000));
 
   private:

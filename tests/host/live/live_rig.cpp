@@ -293,16 +293,7 @@ int LiveRig::waitForHostEnd(milliseconds timeout) {
     if (host_ == nullptr) {
         return -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    host::ChildEnding ending;
-    while (!host_->ended(ending)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            host_->kill();
-            return -1;
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return ending.exited ? ending.code : -1;
+    return host_->waitForExit(timeout);
 }
 
 std::map<std::string, std::string> LiveRig::jackEnvironment() const {

@@ -130,16 +130,7 @@ int JalvRig::closeInput(milliseconds timeout) {
     if (jalv_ == nullptr) {
         return -1;
     }
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    host::ChildEnding ending;
-    while (!jalv_->ended(ending)) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            jalv_->kill();
-            return -1;
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-    return ending.exited ? ending.code : -1;
+    return jalv_->waitForExit(timeout);
 }
 
 std::vector<std::string> JalvRig::run(const std::string& program,
